@@ -1,0 +1,18 @@
+# lgx_add_test(<name> LABELS unit|gui|net SOURCES <files...> [LIBS <targets...>] [LOCK <resource>])
+# One executable per suite, run offscreen with a per-label timeout.
+function(lgx_add_test name)
+  cmake_parse_arguments(T "" "LOCK" "LABELS;SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE lgx_test_support Qt6::Test ${T_LIBS})
+  lgx_strict(${name})
+  add_test(NAME ${name} COMMAND ${name})
+  set(timeout 60)
+  if("net" IN_LIST T_LABELS OR "gui" IN_LIST T_LABELS)
+    set(timeout 120)
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${timeout}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  if(T_LOCK)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${T_LOCK})
+  endif()
+endfunction()

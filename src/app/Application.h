@@ -1,0 +1,10 @@
+#pragma once
+
+namespace lgx::app {
+
+// Starts the program: applies the style, creates the six windows in order (main window, log
+// window, program wizard, version maker, KVX chart, update window) and runs the event loop until
+// the main window closes.
+int runApplication(int argc, char* argv[]);
+
+} // namespace lgx::app
