@@ -1,16 +1,88 @@
 #include "app/ui/Application.h"
 
+#include "app/RunState.h"
+#include "app/ui/LogWindow.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/PlaceholderWindows.h"
+#include "app/ui/WidgetDialogs.h"
+#include "app/ui/Wiring.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QPalette>
+#include <QPointer>
+#include <QStyleFactory>
+#include <exception>
+
+namespace lgx::app::ui {
+namespace {
+
+// Every event runs through notify: whatever a handler lets escape reaches AppException (status
+// panel 4 and the event log) instead of ending the program.
+class LgxApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+    QPointer<RunState> state;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            report(QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            report(QStringLiteral("Unknown error"));
+        }
+        return false;
+    }
+
+private:
+    void report(const QString& message) {
+        if (state)
+            state->AppException(message);
+    }
+};
+
+// A calm light style with a cool blue accent.
+void applyStyle(QApplication& app) {
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette p = app.palette();
+    p.setColor(QPalette::Window, QColor(0xe9, 0xee, 0xf3));
+    p.setColor(QPalette::Button, QColor(0xdd, 0xe6, 0xef));
+    p.setColor(QPalette::Highlight, QColor(0x3a, 0x78, 0xb5));
+    app.setPalette(p);
+}
+
+} // namespace
+} // namespace lgx::app::ui
 
 namespace lgx::app {
+using namespace lgx::app::ui;
 
 int runApplication(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("LGX710_TCP Ver1.6.0 -230608"));
-    w.show();
-    return app.exec();
+    LgxApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("LGX710_TCP"));
+    app.setQuitOnLastWindowClosed(false); // closing the main window ends the program
+    applyStyle(app);
+
+    RunState state;
+    app.state = &state;
+
+    // The six windows, in their start order.
+    TfLGX710_Main main(state);
+    WidgetDialogs dialogs(&main);
+    common::Dialogs::install(&dialogs);
+    Wiring wiring(main, state);
+    new TFmLogMessage(&main); // hidden until asked for
+    TfProgWizard wizard(&main);
+    TfVersionMaker versionMaker(&main);
+    TfKVXChart chart(&main);
+    main.setCompanions(&versionMaker, &chart);
+    TFm_Update update(&main);
+
+    main.show();
+    update.show();
+    const int rc = app.exec();
+    common::Dialogs::install(nullptr);
+    return rc;
 }
 
 } // namespace lgx::app

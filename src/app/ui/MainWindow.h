@@ -1,0 +1,208 @@
+#pragma once
+#include "app/RunState.h"
+#include "app/ui/PaneView.h"
+#include "app/ui/Pictures.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QTableWidget;
+class QTabWidget;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace lgx::app::ui {
+
+class TFmLogMessage;
+class TfVersionMaker;
+class TfKVXChart;
+
+// The main window: tool bar, device bar, device tree, the five tabs and the status bar. It owns the
+// widgets and the shell's own behaviour (timers, resize, close, start-up display); each subsystem's
+// controller wires its widgets to its logic.
+class TfLGX710_Main : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfLGX710_Main(RunState& state, QWidget* parent = nullptr);
+    ~TfLGX710_Main() override;
+    RunState& state() { return m_state; }
+
+    enum TabPosition { SetupTab = 0, ProgTab = 1, DownloadTab = 2, KvxTab = 3, TerminalTab = 4 };
+    // The tree picture of a node (1 logger not connected, 2 connected, 3 site), kept in the item.
+    static void setTreePicture(QTreeWidgetItem* item, int picture);
+    static int treePicture(const QTreeWidgetItem* item);
+
+    // Steps of the start-up display and of closing that subsystems provide.
+    struct Hooks {
+        std::function<void()> fillIPList;     // local address list
+        std::function<void()> loadDeviceTree; // settings file -> tree, then the apply pass
+        std::function<void()> openTerminal;   // stored terminal send lines
+        std::function<void()> saveTerminal;   // on close
+        std::function<bool()> scheduleRunning;
+        std::function<void()> stopSchedule;
+    } hooks;
+
+    void setCompanions(TfVersionMaker* versionMaker, TfKVXChart* chart);
+
+    // ---- tool bar
+    QWidget* Panel20;
+    QLabel* imgconnect;
+    QLabel* imgdisConnect;
+    Lamp* speConnected;
+    QPushButton* btnConnectTap;
+    QPushButton* btnSetupTap;
+    QPushButton* btnDownloadTap;
+    QPushButton* btnProgramTap;
+    QPushButton* btnKVXChart;
+    QPushButton* btnLogMsg;
+    QLabel* lbeSelectedDeviceName;
+    QPushButton* btnUpdate;
+    QPushButton* SpeedButton17;
+    // ---- device bar and tree
+    QWidget* Panel1;
+    QPushButton* btnDeviceAdd;
+    QPushButton* btnDeviceSubAdd;
+    QPushButton* btnDeviceDel;
+    QPushButton* btnDeviceSubEdit;
+    QLabel* lbeDeviceInfo;
+    QToolButton* btnAllStop;
+    QLabel* lbeClickName;
+    QTreeWidget* ProjectView;
+    // ---- tabs
+    QTabWidget* PageControl1;
+    QWidget* tabSetup;
+    QWidget* tabProg;
+    QWidget* tabDownload;
+    QWidget* tabKVX;
+    QWidget* tabTerminal;
+    // ---- settings tab
+    QGroupBox* grbSetup;
+    QComboBox* clbLogID;
+    QComboBox* clbModemType;
+    QLineEdit* edtModemNo;
+    QComboBox* cbbTCPPortNo;
+    QToolButton* SpeedButton1;
+    QCheckBox* ckbScheduleDownload;
+    QCheckBox* ckbKVXCal;
+    QCheckBox* ckbSensorNoCheck;
+    QCheckBox* ckbDeleteData;
+    QCheckBox* ckbAppendData;
+    QLineEdit* edtInterval;
+    QLineEdit* edtDelay;
+    QPushButton* btnApply;
+    QGroupBox* grbServer;
+    QComboBox* cbbPortList;
+    QComboBox* cbbIPList;
+    QPushButton* btnServerClosed;
+    QPushButton* btnServerOpened;
+    QGroupBox* grbSaveFolder;
+    QLineEdit* edtSaveFolder;
+    QToolButton* SpeedButton12;
+    QLineEdit* edtSaveFile1;
+    QLineEdit* edtSaveFile2;
+    QGroupBox* grbKVXSetting;
+    QTableWidget* stgKVXOffsetXData;
+    QTableWidget* stgKVXOffsetYData;
+    QGroupBox* grbBackup;
+    QPushButton* btnSettingBackUp;
+    QPushButton* SpeedButton11;
+    QLabel* lbeNow;
+    QPlainTextEdit* mmoSetting;
+    // ---- PROG tab
+    PaneView* Memo_RX_PROG;
+    PaneView* Memo_RX_Buff;
+    QProgressBar* pgbProgram;
+    QPushButton* Btn_TiemSet;
+    // ---- download tab
+    PaneView* mmoDown1;
+    PaneView* mmoDown2;
+    QTreeWidget* trvFilelist;
+    QProgressBar* pgbDown;
+    QPushButton* btnDownClear;
+    // ---- KVX tab
+    QGroupBox* grbKVXCovInfo;
+    QWidget* pnlKVXSensorInfo;
+    QTableWidget* stgKVXInformation;
+    PaneView* mmoKVX_RX;
+    // ---- terminal tab
+    QComboBox* cbbPortno;
+    QToolButton* btnComSearch;
+    QComboBox* cbbBaudrate;
+    QPushButton* btnComOpen;
+    QRadioButton* rdbTCPTerminal;
+    QRadioButton* rdbComTerminal;
+    QPushButton* SpeedButton15;
+    std::array<QLineEdit*, 9> edtSend{};
+    std::array<QCheckBox*, 9> ckbCRLF{};
+    std::array<QPushButton*, 9> btnTMLSend{};
+    QLineEdit* ED_SenderCount;
+    QLabel* LB_SenderCount;
+    QLineEdit* Ed_Interval;
+    QComboBox* cbbChNo;
+    QComboBox* cbbMulti;
+    QComboBox* cbbSensorType;
+    QComboBox* cbbWaitTime;
+    QComboBox* cbbVWMode;
+    QPushButton* Button11;
+    QComboBox* cbbRUVOcommand;
+    QPushButton* Button12;
+    QComboBox* cbbSendKVXID;
+    QComboBox* cbbSDCardCmd;
+    QPushButton* Button13;
+    PaneView* mmoRxTemp;
+    // ---- status bar
+    QStatusBar* StatusBar1;
+    std::array<QLabel*, 5> statusPanels{};
+    // ---- timers
+    QTimer tmrNow;
+    QTimer tmrConnectIng;
+    QTimer tmrMonitoring;
+    QTimer tmrScheduleMaster;
+    QTimer tmrKVXCal;
+
+    void FormShow();
+    void btnLogMsgClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildToolBar(QWidget* host);
+    void buildDeviceBar(QWidget* host);
+    void buildSetupTab();
+    void buildProgTab();
+    void buildDownloadTab();
+    void buildKvxTab();
+    void buildTerminalTab();
+    void buildStatusBar();
+    void wireShell();
+    void onTabShown(int position);
+    void onTabResized(QWidget* tab);
+    void showTab(QWidget* tab);
+    void writeKvxInformationHeader();
+    void btnKVXChartClick();
+
+    RunState& m_state;
+    bool m_shown = false;
+    QPointer<TfVersionMaker> m_versionMaker;
+    QPointer<TfKVXChart> m_chart;
+};
+
+} // namespace lgx::app::ui

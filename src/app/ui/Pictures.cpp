@@ -1,0 +1,78 @@
+#include "app/ui/Pictures.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+
+namespace lgx::app::ui {
+namespace {
+
+QPixmap plug(int size, const QColor& body, bool joined) {
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double s = size / 40.0;
+    p.setPen(QPen(Qt::black, 1.5 * s));
+    p.setBrush(body);
+    const double gap = joined ? 0 : 6 * s;
+    p.drawRoundedRect(QRectF(4 * s, 13 * s, 14 * s - gap / 2, 14 * s), 3 * s, 3 * s);
+    p.drawRoundedRect(QRectF(22 * s + gap / 2, 13 * s, 14 * s - gap / 2, 14 * s), 3 * s, 3 * s);
+    p.drawLine(QPointF(0, 20 * s), QPointF(4 * s, 20 * s));
+    p.drawLine(QPointF(36 * s, 20 * s), QPointF(40 * s, 20 * s));
+    if (joined)
+        p.drawLine(QPointF(18 * s, 20 * s), QPointF(22 * s, 20 * s));
+    return pm;
+}
+
+QIcon dot(const QColor& fill) {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::darkGray, 1));
+    p.setBrush(QColor(0xe8, 0xe8, 0xe8));
+    p.drawRoundedRect(QRectF(1.5, 3.5, 13, 9), 2, 2);
+    p.setBrush(fill);
+    p.drawEllipse(QRectF(9, 6, 4, 4));
+    return QIcon(pm);
+}
+
+} // namespace
+
+QPixmap Pictures::connected(int size) { return plug(size, QColor(0x00, 0xc0, 0x00), true); }
+
+QPixmap Pictures::disconnected(int size) { return plug(size, QColor(0xc0, 0xc0, 0xc0), false); }
+
+QIcon Pictures::treeIcon(int picture) {
+    switch (picture) {
+    case 2: return dot(QColor(0x00, 0xff, 0x00));
+    case 3: return folder();
+    default: return dot(QColor(0x80, 0x80, 0x80));
+    }
+}
+
+QIcon Pictures::stop() { return qApp->style()->standardIcon(QStyle::SP_BrowserStop); }
+
+QIcon Pictures::refresh() { return qApp->style()->standardIcon(QStyle::SP_BrowserReload); }
+
+QIcon Pictures::folder() { return qApp->style()->standardIcon(QStyle::SP_DirIcon); }
+
+Lamp::Lamp(QWidget* parent) : QWidget(parent) { setFixedSize(18, 18); }
+
+void Lamp::setColor(const QColor& color) {
+    if (m_color == color)
+        return;
+    m_color = color;
+    update();
+}
+
+void Lamp::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(m_color);
+    p.drawEllipse(QRectF(1, 1, width() - 2, height() - 2));
+}
+
+} // namespace lgx::app::ui
