@@ -1,0 +1,159 @@
+#include "app/RunState.h"
+#include "app/ui/LogWindow.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/PlaceholderWindows.h"
+#include "support/FakeDialogs.h"
+#include "support/ProgramFolderFixture.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace lgx;
+using app::ui::TfLGX710_Main;
+
+class tst_MainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        home = std::make_unique<test::ProgramFolderFixture>();
+        state = std::make_unique<app::RunState>();
+        window = std::make_unique<TfLGX710_Main>(*state);
+    }
+    void cleanup() {
+        window.reset();
+        state.reset();
+        home.reset();
+    }
+
+    void theFiveTabsComeInTheirOrderWithTheirCaptions() {
+        auto* pages = window->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        QVERIFY(pages);
+        const QStringList names{"tabSetup", "tabProg", "tabDownload", "tabKVX", "tabTerminal"};
+        const QStringList captions{"셋팅", "PROG", "다운로드", "KVX", "터미널"};
+        QCOMPARE(pages->count(), 5);
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(pages->widget(i)->objectName(), names[i]);
+            QCOMPARE(pages->tabText(i), captions[i]);
+        }
+        QCOMPARE(window->windowTitle(), QStringLiteral("LGX710_TCP Ver1.6.0 -230608"));
+    }
+
+    void everyControlCanBeFoundByItsName_data() {
+        QTest::addColumn<QString>("name");
+        for (const char* n :
+             {"Panel20", "imgconnect", "imgdisConnect", "speConnected", "btnConnectTap", "btnSetupTap",
+              "btnDownloadTap", "btnProgramTap", "btnKVXChart", "btnLogMsg", "lbeSelectedDeviceName",
+              "btnUpdate", "SpeedButton17", "Panel1", "btnDeviceAdd", "btnDeviceSubAdd", "btnDeviceDel",
+              "btnDeviceSubEdit", "lbeDeviceInfo", "btnAllStop", "lbeClickName", "ProjectView",
+              "clbLogID", "clbModemType", "edtModemNo", "cbbTCPPortNo", "SpeedButton1",
+              "ckbScheduleDownload", "ckbKVXCal", "ckbSensorNoCheck", "ckbDeleteData", "ckbAppendData",
+              "edtInterval", "edtDelay", "btnApply", "cbbPortList", "cbbIPList", "btnServerClosed",
+              "btnServerOpened", "edtSaveFolder", "edtSaveFile1", "edtSaveFile2", "btnSettingBackUp",
+              "SpeedButton11", "lbeNow", "mmoSetting", "Memo_RX_PROG", "Memo_RX_Buff", "mmoDown1",
+              "mmoDown2", "mmoKVX_RX", "mmoRxTemp", "cbbPortno", "cbbBaudrate", "btnComOpen",
+              "rdbTCPTerminal", "rdbComTerminal", "edtSend9", "ckbCRLF9", "btnTMLSend9", "StatusBar1"})
+            QTest::newRow(n) << QString::fromLatin1(n);
+    }
+    void everyControlCanBeFoundByItsName() {
+        QFETCH(QString, name);
+        QVERIFY2(window->findChild<QWidget*>(name), qPrintable(name));
+    }
+
+    void narrowingBelow1100PixelsWidensTheWindowAndSplitsThePanels() {
+        window->show();
+        window->resize(900, 700);
+        QTRY_COMPARE(window->width(), 1100);
+        QCOMPARE(window->statusPanels[3]->width(), 250);
+        QCOMPARE(window->statusPanels[4]->width(), 250);
+        QCOMPARE(window->statusPanels[0]->width(), 150);
+        QCOMPARE(window->statusPanels[2]->width(), 250);
+    }
+
+    void startUpWithoutSettingsShowsAnEmptyTreeAndTheSetupTab() {
+        window->show();
+        QCOMPARE(window->ProjectView->topLevelItemCount(), 0);
+        QCOMPARE(state->_Selected_index, -1);
+        QCOMPARE(window->PageControl1->currentWidget(), window->tabSetup);
+        QCOMPARE(window->lbeSelectedDeviceName->text(), QStringLiteral("Device Name"));
+        QCOMPARE(state->_Version, QStringLiteral("LGX710_TCP Ver1.6.0 -230608"));
+        QCOMPARE(state->_Default_Port, 20000);
+        QVERIFY(window->tmrNow.isActive());
+        QVERIFY(!window->tmrMonitoring.isActive());
+        QCOMPARE(window->tmrMonitoring.interval(), 500);
+        QCOMPARE(window->tmrConnectIng.interval(), 300);
+        QCOMPARE(window->tmrScheduleMaster.interval(), 1000);
+        QCOMPARE(window->tmrKVXCal.interval(), 5000);
+    }
+
+    void statusPanelsShowWhatTheRunStateReports() {
+        state->setStatus(3, QStringLiteral("#T00 R"));
+        QCOMPARE(window->statusPanels[3]->text(), QStringLiteral("#T00 R"));
+    }
+
+    void theLogWindowIsRecreatedFreshAfterItWasClosed() {
+        window->btnLogMsgClick();
+        auto* log = app::ui::TFmLogMessage::_TfmLog();
+        QVERIFY(log && log->isVisible());
+        log->Log_TX->appendPlainText(QStringLiteral("extra"));
+        QTest::mouseClick(log->Pnl_Close, Qt::LeftButton);
+        QTRY_VERIFY(!app::ui::TFmLogMessage::_LogMessage_flg());
+        window->btnLogMsgClick();
+        log = app::ui::TFmLogMessage::_TfmLog();
+        QVERIFY(log);
+        QCOMPARE(log->Log_TX->toPlainText(), QStringLiteral("TX_Message"));
+        QCOMPARE(log->Log_RX->toPlainText(), QStringLiteral("RX_Message"));
+        log->close();
+    }
+
+    void theChartButtonNeedsASelectedNode() {
+        app::ui::TfKVXChart chart;
+        window->setCompanions(nullptr, &chart);
+        QTest::mouseClick(window->btnKVXChart, Qt::LeftButton);
+        QVERIFY(!chart.isVisible());
+        auto* site = new QTreeWidgetItem(window->ProjectView, {QStringLiteral("S")});
+        auto* logger = new QTreeWidgetItem(site, {QStringLiteral("A")});
+        window->ProjectView->setCurrentItem(logger);
+        QTest::mouseClick(window->btnKVXChart, Qt::LeftButton);
+        QVERIFY(chart.isVisible());
+        QCOMPARE(chart.titlePanel()->text(), QStringLiteral("KVX Chart[S:A:Group1]"));
+        chart.close();
+    }
+
+    void theStopButtonEndsAWaitAndTheNextTabButtonClearsTheFlags() {
+        bool ended = false;
+        QTimer::singleShot(10, window.get(), [&] { QTest::mouseClick(window->btnAllStop, Qt::LeftButton); });
+        common::TimeSource::setScale(1.0);
+        QElapsedTimer t;
+        t.start();
+        state->delay(5000);
+        ended = t.elapsed() < 2000;
+        QVERIFY(ended);
+        QVERIFY(state->_delay_stop_flg && state->_Stop_Flag);
+        QTest::mouseClick(window->btnDownloadTap, Qt::LeftButton);
+        QVERIFY(!state->_delay_stop_flg && !state->_Stop_Flag);
+        QCOMPARE(window->PageControl1->currentWidget(), window->tabDownload);
+    }
+
+    void showingTheSetupTabRoutesRepliesNowhereAndHeadsTheOffsetGrids() {
+        window->show();
+        state->_RxTypeIndex = 4;
+        window->PageControl1->setCurrentWidget(window->tabTerminal);
+        window->PageControl1->setCurrentWidget(window->tabSetup);
+        QCOMPARE(state->_RxTypeIndex, 0);
+        QCOMPARE(window->stgKVXOffsetXData->horizontalHeaderItem(254)->text(), QStringLiteral("Data255"));
+    }
+
+private:
+    std::unique_ptr<test::ProgramFolderFixture> home;
+    std::unique_ptr<app::RunState> state;
+    std::unique_ptr<TfLGX710_Main> window;
+};
+
+QTEST_MAIN(tst_MainWindow)
+#include "tst_mainwindow.moc"
