@@ -1,0 +1,90 @@
+#include "link/SerialLineAssembler.h"
+
+#include "app/RunState.h"
+#include "common/CodePage.h"
+
+namespace lgx::link {
+namespace {
+
+// A year written "08" stands for the PC's year: in a clock reply ("Time Read" / "Time Set" at
+// their fixed columns) or at the start of a line. The TCP receive rules apply the same repair.
+QString repairYear(QString line, const QString& nowYear) {
+    const auto yearAt = [&line](int index) { return line.mid(index, 2) == QLatin1String("08"); };
+    if (line.contains(QLatin1String("Time Read")) && yearAt(10))
+        return line.replace(10, 2, nowYear);
+    if (line.contains(QLatin1String("Time Set")) && yearAt(9)) return line.replace(9, 2, nowYear);
+    if (line.startsWith(QLatin1String("08"))) return line.replace(0, 2, nowYear);
+    return line;
+}
+
+// Bytes of the code page: a byte from 0x81 up leads a two-byte character. CR and LF are never a
+// trail byte, so a line end can be found without decoding.
+bool isLeadByte(char b) {
+    return static_cast<unsigned char>(b) >= 0x81;
+}
+
+// Length of the part of `bytes` that ends on a whole character.
+qsizetype wholeCharacters(const QByteArray& bytes) {
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        const qsizetype len = isLeadByte(bytes[i]) ? 2 : 1;
+        if (i + len > bytes.size()) break;
+        i += len;
+    }
+    return i;
+}
+
+} // namespace
+
+SerialLineAssembler::SerialLineAssembler(app::RunState& state, int lineCap)
+    : m_state(state), m_lineCap(qMax(1, lineCap)) {}
+
+QStringList SerialLineAssembler::feed(const QByteArray& bytes) {
+    m_state._FileSize[0] += bytes.size();
+    QStringList lines;
+    QByteArray run = m_pendingLead;
+    m_pendingLead.clear();
+    const auto flushRun = [this, &run, &lines]() {
+        for (QChar c : common::CodePage::decode(run))
+            appendCharacter(c, lines);
+        run.clear();
+    };
+    for (char b : bytes) {
+        if (b == '\n') continue;
+        if (b != '\r') {
+            run.append(b);
+            continue;
+        }
+        flushRun();
+        lines << completeLine();
+    }
+    // Keep a lead byte whose trail byte has not arrived yet for the next read.
+    const qsizetype whole = wholeCharacters(run);
+    m_pendingLead = run.mid(whole);
+    run.truncate(whole);
+    flushRun();
+    return lines;
+}
+
+void SerialLineAssembler::appendCharacter(QChar c, QStringList& lines) {
+    QString& temp = m_state._BuffTemp;
+    temp.append(c);
+    // Every "08-" of the line becomes the PC's year; earlier ones were replaced when their '-'
+    // arrived, so only the end of the line can hold a new one.
+    if (m_state._NowYear != QLatin1String("08") && temp.endsWith(QLatin1String("08-")))
+        temp.replace(temp.size() - 3, 3, m_state._NowYear + QLatin1Char('-'));
+    if (temp.size() >= m_lineCap) {
+        m_state.logEvent(QStringLiteral("Serial line cut at %1 characters").arg(m_lineCap));
+        lines << completeLine();
+    }
+}
+
+QString SerialLineAssembler::completeLine() {
+    const QString line = repairYear(m_state._BuffTemp, m_state._NowYear);
+    m_state._Buff = line;
+    if (!line.isEmpty()) m_state.mmoRxTemp.append(line);
+    m_state._BuffTemp.clear();
+    return line;
+}
+
+} // namespace lgx::link
