@@ -2,12 +2,22 @@
 
 #include "app/RunState.h"
 #include "app/ui/MainWindow.h"
+#include "link/SerialLink.h"
+#include "link/TerminalSender.h"
+#include "link/ui/TerminalController.h"
 
 namespace lgx::app::ui {
 
-struct Wiring::Parts {};
+struct Wiring::Parts {
+    Parts(TfLGX710_Main& window, RunState& state)
+        : serial(state), sender(state, &serial), terminal(window, state, serial, sender) {}
+    link::SerialLink serial;
+    link::TerminalSender sender;
+    link::ui::TerminalController terminal;
+};
 
-Wiring::Wiring(TfLGX710_Main&, RunState&) : m_parts(std::make_unique<Parts>()) {}
+Wiring::Wiring(TfLGX710_Main& window, RunState& state)
+    : m_parts(std::make_unique<Parts>(window, state)) {}
 
 Wiring::~Wiring() = default;
 

@@ -1,0 +1,45 @@
+#pragma once
+#include <QObject>
+
+namespace lgx::app {
+class RunState;
+}
+namespace lgx::app::ui {
+class TfLGX710_Main;
+}
+
+namespace lgx::link {
+class SerialLink;
+class TerminalSender;
+}
+
+namespace lgx::link::ui {
+
+// Wires the terminal tab: serial port box, the nine send lines, the three builders, the reply pane.
+class TerminalController : public QObject {
+    Q_OBJECT
+public:
+    TerminalController(app::ui::TfLGX710_Main& window, app::RunState& state, SerialLink& serial,
+                       TerminalSender& sender);
+
+    void btnComOpenClick();
+    void ComPortSearch();
+    void sendLine(int n); // btnTMLSend1..9
+    void Button11Click(); // channel request
+    void Button12Click(); // logger command
+    void Button13Click(); // KVX sensor request
+    void SaveTerminal();
+    void OpenTerminal();
+
+private:
+    QString selectedLogId() const;
+    // Sends a built line with CR LF over the link the operator chose.
+    void sendBuilt(const QString& line);
+
+    app::ui::TfLGX710_Main& w;
+    app::RunState& m_state;
+    SerialLink& m_serial;
+    TerminalSender& m_sender;
+};
+
+} // namespace lgx::link::ui
