@@ -2,6 +2,8 @@
 
 #include "app/RunState.h"
 #include "app/ui/MainWindow.h"
+#include "config/DeviceTree.h"
+#include "config/ui/DeviceSetupController.h"
 #include "link/SerialLink.h"
 #include "link/TerminalSender.h"
 #include "link/ui/TerminalController.h"
@@ -10,7 +12,10 @@ namespace lgx::app::ui {
 
 struct Wiring::Parts {
     Parts(TfLGX710_Main& window, RunState& state)
-        : serial(state), sender(state, &serial), terminal(window, state, serial, sender) {}
+        : setup(window, state, tree), serial(state), sender(state, &serial),
+          terminal(window, state, serial, sender) {}
+    config::DeviceTree tree;
+    config::ui::DeviceSetupController setup;
     link::SerialLink serial;
     link::TerminalSender sender;
     link::ui::TerminalController terminal;

@@ -1,0 +1,355 @@
+#include "config/ui/DeviceSetupController.h"
+
+#include "app/RunState.h"
+#include "app/ui/MainWindow.h"
+#include "common/CodePage.h"
+#include "common/Dialogs.h"
+#include "common/ProgramFolder.h"
+#include "common/Text.h"
+#include "config/SettingsBackup.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace lgx::config::ui {
+
+namespace {
+constexpr int kNodeRole = Qt::UserRole + 2;
+
+DeviceNode* nodeOf(const QTreeWidgetItem* item) {
+    return item ? reinterpret_cast<DeviceNode*>(item->data(0, kNodeRole).value<quintptr>()) : nullptr;
+}
+} // namespace
+
+DeviceSetupController::DeviceSetupController(app::ui::TfLGX710_Main& window, app::RunState& state,
+                                             DeviceTree& tree)
+    : QObject(&window), w(window), m_state(state), m_tree(tree) {
+    QTreeWidget* view = w.ProjectView;
+    connect(view, &QTreeWidget::itemClicked, this, [this] { ProjectViewClick(); });
+    connect(view, &QTreeWidget::itemDoubleClicked, this, [this] { ProjectViewDblClick(); });
+    connect(view, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+        if (m_renaming && column == 0)
+            ProjectViewEdited(item, item->text(0));
+    });
+    view->installEventFilter(this);
+    w.edtSaveFolder->installEventFilter(this);
+    connect(w.btnApply, &QPushButton::clicked, this, &DeviceSetupController::btnApplyClick);
+    connect(w.btnDeviceAdd, &QPushButton::clicked, this, &DeviceSetupController::btnDeviceAddClick);
+    connect(w.btnDeviceSubAdd, &QPushButton::clicked, this,
+            &DeviceSetupController::btnDeviceSubAddClick);
+    connect(w.btnDeviceDel, &QPushButton::clicked, this, &DeviceSetupController::btnDeviceDelClick);
+    connect(w.SpeedButton12, &QToolButton::clicked, this, &DeviceSetupController::SelectDir);
+    connect(w.btnSettingBackUp, &QPushButton::clicked, this,
+            &DeviceSetupController::SettingBackUpClick);
+    connect(w.SpeedButton11, &QPushButton::clicked, this,
+            &DeviceSetupController::SettingRestoreClick);
+    w.hooks.loadDeviceTree = [this] { loadDeviceTree(); };
+}
+
+DeviceNode* DeviceSetupController::selectedNode() const { return nodeOf(w.ProjectView->currentItem()); }
+
+QTreeWidgetItem* DeviceSetupController::itemOf(const DeviceNode* node) const {
+    for (QTreeWidgetItemIterator it(w.ProjectView); *it; ++it)
+        if (nodeOf(*it) == node)
+            return *it;
+    return nullptr;
+}
+
+QTreeWidgetItem* DeviceSetupController::addItem(DeviceNode* node) {
+    QTreeWidgetItem* parentItem = node->parent ? itemOf(node->parent) : nullptr;
+    auto* item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(w.ProjectView);
+    item->setText(0, node->text);
+    item->setData(0, kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(node)));
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    app::ui::TfLGX710_Main::setTreePicture(item, 1);
+    if (parentItem)
+        app::ui::TfLGX710_Main::setTreePicture(parentItem, 3);
+    return item;
+}
+
+void DeviceSetupController::rebuildView() {
+    const QSignalBlocker block(w.ProjectView);
+    w.ProjectView->clear();
+    m_tree.forEach([this](DeviceNode* node) { addItem(node); });
+}
+
+void DeviceSetupController::showSetupTab() { w.PageControl1->setCurrentWidget(w.tabSetup); }
+
+SetupPanel DeviceSetupController::readPanel() const {
+    SetupPanel p;
+    p.LogID = w.clbLogID->currentText();
+    p.ModemType = w.clbModemType->currentText();
+    p.ModemNo = w.edtModemNo->text();
+    p.TCPPortNo = w.cbbTCPPortNo->currentText();
+    p.PortNo = w.cbbPortno->currentText();
+    p.Baudrate = w.cbbBaudrate->currentText();
+    p.SchDown = w.ckbScheduleDownload->isChecked();
+    p.SensorNoCheck = w.ckbSensorNoCheck->isChecked();
+    p.DeleteData = w.ckbDeleteData->isChecked();
+    p.AppendData = w.ckbAppendData->isChecked();
+    p.KVXCal = w.ckbKVXCal->isChecked();
+    p.Interval = w.edtInterval->text();
+    p.Delay = w.edtDelay->text();
+    p.SaveFolder = w.edtSaveFolder->text();
+    p.SaveFile1 = w.edtSaveFile1->text();
+    p.SaveFile2 = w.edtSaveFile2->text();
+    return p;
+}
+
+void DeviceSetupController::writePanel(const SetupPanel& p) {
+    w.clbLogID->setEditText(p.LogID);
+    w.cbbPortno->setEditText(p.PortNo);
+    w.cbbBaudrate->setEditText(p.Baudrate);
+    w.edtModemNo->setText(p.ModemNo);
+    w.clbModemType->setEditText(p.ModemType);
+    w.cbbTCPPortNo->setEditText(p.TCPPortNo);
+    w.ckbScheduleDownload->setChecked(p.SchDown);
+    w.ckbSensorNoCheck->setChecked(p.SensorNoCheck);
+    w.ckbDeleteData->setChecked(p.DeleteData);
+    w.ckbAppendData->setChecked(p.AppendData);
+    w.ckbKVXCal->setChecked(p.KVXCal);
+    w.edtInterval->setText(p.Interval);
+    w.edtDelay->setText(p.Delay);
+    w.edtSaveFolder->setText(p.SaveFolder);
+    w.edtSaveFile1->setText(p.SaveFile1);
+    w.edtSaveFile2->setText(p.SaveFile2);
+}
+
+Setup DeviceSetupController::SetUpApply(const QString& name, const DeviceNode& node) const {
+    return config::SetUpApply(readPanel(), name, node);
+}
+
+void DeviceSetupController::SetupEnable(bool enable) {
+    QList<QWidget*> cleared{w.cbbPortno,   w.cbbBaudrate,   w.edtModemNo,   w.clbModemType,
+                            w.cbbTCPPortNo, w.edtInterval,   w.edtDelay,     w.edtSaveFolder,
+                            w.edtSaveFile1, w.edtSaveFile2};
+    QList<QCheckBox*> checks{w.ckbScheduleDownload, w.ckbSensorNoCheck, w.ckbDeleteData,
+                             w.ckbAppendData, w.ckbKVXCal};
+    if (!enable) {
+        for (QWidget* c : cleared) {
+            if (auto* e = qobject_cast<QLineEdit*>(c))
+                e->clear();
+            else if (auto* cb = qobject_cast<QComboBox*>(c))
+                cb->setEditText(QString());
+        }
+        for (QCheckBox* c : checks)
+            c->setChecked(false);
+    }
+    for (QWidget* c : cleared)
+        c->setEnabled(enable);
+    for (QCheckBox* c : checks)
+        c->setEnabled(enable);
+    w.clbLogID->setEnabled(enable);
+}
+
+void DeviceSetupController::PVClick() {
+    DeviceNode* node = selectedNode();
+    if (!node) {
+        m_state._Selected_index = -1;
+        return;
+    }
+    m_state._Selected_index = m_tree.indexOf(node);
+    w.lbeSelectedDeviceName->setText(node->data.DeviceSet.DeviceName);
+    if (node->hasChildren()) {
+        w.ckbKVXCal->setChecked(false);
+        w.lbeDeviceInfo->setText(QStringLiteral("Device Information"));
+        w.lbeDeviceInfo->setVisible(false);
+        w.grbKVXSetting->setVisible(false);
+        SetupEnable(false);
+        return;
+    }
+    SetupEnable(true);
+    w.lbeDeviceInfo->setText(deviceInfoText(node->data));
+    w.lbeDeviceInfo->setVisible(true);
+    w.setWindowTitle(m_state._Version + QStringLiteral(" - ") + node->data.DeviceSet.DeviceName);
+    writePanel(panelFromSetup(node->data));
+    if (showServerState)
+        showServerState();
+}
+
+void DeviceSetupController::ProjectViewClick() {
+    PVClick();
+    if (DeviceNode* node = selectedNode())
+        w.lbeClickName->setText(node->data.DeviceSet.DeviceName);
+}
+
+void DeviceSetupController::btnApplyClick() {
+    DeviceNode* node = selectedNode();
+    if (!node || m_state._Selected_index < 0)
+        return;
+    if (auto refusal = portRefusal(w.cbbTCPPortNo->currentText(), m_state._Default_Port)) {
+        common::Dialogs::current().message(*refusal);
+        return;
+    }
+    node->data = SetUpApply(node->text, *node);
+    NodeSettingSave(m_tree, m_state._DeviceInfo, m_state._Selected_index);
+    const int port = common::StrToIntDef(w.cbbTCPPortNo->currentText(), 0);
+    if (!node->hasChildren() && port > m_state._Default_Port && portApplied)
+        portApplied(port);
+}
+
+void DeviceSetupController::btnDeviceAddClick() {
+    m_state.Start_flg();
+    showSetupTab();
+    DeviceNode* selected = selectedNode();
+    if (auto refusal = addRefusal(m_tree, selected, false)) {
+        common::Dialogs::current().message(*refusal);
+        return;
+    }
+    const QString firstId = w.clbLogID->count() > 0 ? w.clbLogID->itemText(0) : QString();
+    const QString firstType = w.clbModemType->count() > 0 ? w.clbModemType->itemText(0) : QString();
+    w.clbLogID->setEditText(firstId);
+    w.clbModemType->setEditText(firstType);
+    const Setup record = newNodeForAdd(readPanel(), firstId, firstType);
+    addItem(m_tree.appendSibling(selected, QStringLiteral("NewDevice"), record));
+    PVClick();
+    AllSettingSave(m_tree, m_state._DeviceInfo);
+}
+
+void DeviceSetupController::btnDeviceSubAddClick() {
+    m_state.Start_flg();
+    showSetupTab();
+    DeviceNode* selected = selectedNode();
+    if (auto refusal = addRefusal(m_tree, selected, true)) {
+        common::Dialogs::current().message(*refusal);
+        return;
+    }
+    if (!selected)
+        return;
+    AllSettingSave(m_tree, m_state._DeviceInfo);
+    const Setup record = newNodeForAddBelow(readPanel(), *selected);
+    addItem(m_tree.appendChild(selected, QStringLiteral("NewDevice"), record));
+    if (QTreeWidgetItem* item = itemOf(selected))
+        item->setExpanded(true);
+    PVClick();
+    AllSettingSave(m_tree, m_state._DeviceInfo);
+}
+
+void DeviceSetupController::btnDeviceDelClick() {
+    m_state.Start_flg();
+    w.tmrMonitoring.stop();
+    showSetupTab();
+    if (DeviceNode* node = selectedNode()) {
+        const QString question = QStringLiteral("Are you sure you want to delete the List?\n");
+        if (common::Dialogs::current().question(question, QPoint(300, 100))) {
+            delete itemOf(node);
+            m_tree.remove(node);
+            m_state._Selected_index = -1;
+            AllSettingSave(m_tree, m_state._DeviceInfo);
+        }
+    }
+    w.tmrMonitoring.start();
+}
+
+void DeviceSetupController::ProjectViewEdited(QTreeWidgetItem* item, const QString& text) {
+    m_renaming = false;
+    DeviceNode* node = nodeOf(item);
+    if (!node || m_state._Selected_index < 0 || node != selectedNode())
+        return;
+    // An empty name would mark the record as unused and the node would vanish at the next start.
+    if (text.trimmed().isEmpty()) {
+        const QSignalBlocker block(w.ProjectView);
+        item->setText(0, node->text);
+        return;
+    }
+    w.edtSaveFile1->setText(text);
+    w.edtSaveFile2->setText(text + QStringLiteral("_backup"));
+    m_tree.rename(node, text);
+    node->data = SetUpApply(text, *node);
+    NodeSettingSave(m_tree, m_state._DeviceInfo, m_state._Selected_index);
+    w.lbeClickName->setText(text);
+    w.lbeSelectedDeviceName->setText(text);
+}
+
+void DeviceSetupController::ProjectViewDblClick() {
+    DeviceNode* node = selectedNode();
+    if (!node) {
+        m_state._Selected_index = -1;
+        return;
+    }
+    if (node->hasChildren())
+        SetupEnable(false);
+}
+
+void DeviceSetupController::SelectDir() {
+    QString start = w.edtSaveFolder->text();
+    if (start.isEmpty() || !QDir(start).exists())
+        start = common::ProgramFolder::path();
+    const QString chosen = common::Dialogs::current().selectFolder(QStringLiteral("Select Folder"), start);
+    if (!chosen.isEmpty())
+        w.edtSaveFolder->setText(chosen);
+}
+
+void DeviceSetupController::SettingBackUpClick() {
+    w.mmoSetting->setPlainText(common::CodePage::decode(SettingBackUpText(m_state._DeviceInfo)));
+    SettingBackUp(m_state._DeviceInfo);
+}
+
+void DeviceSetupController::SettingRestoreClick() {
+    common::OpenFileRequest request;
+    request.folder = common::ProgramFolder::path();
+    request.defaultSuffix = QStringLiteral("csv");
+    request.filter = QStringLiteral("csv files (*.csv *.CSV)");
+    const QString path = common::Dialogs::current().openFile(request);
+    const RestoreResult result = SettingBackup_open(path, m_tree, m_state._DeviceInfo);
+    if (!result.ok) {
+        common::Dialogs::current().message(result.message);
+        return;
+    }
+    m_state._Selected_index = -1;
+    rebuildView();
+}
+
+void DeviceSetupController::loadDeviceTree() {
+    SettingInsertTreeView(m_tree, m_state._DeviceInfo);
+    rebuildView();
+    for (QTreeWidgetItemIterator it(w.ProjectView); *it; ++it) {
+        w.ProjectView->setCurrentItem(*it);
+        PVClick();
+        DeviceNode* node = nodeOf(*it);
+        node->data = SetUpApply(node->text, *node);
+    }
+    if (w.ProjectView->currentItem()) {
+        w.ProjectView->setCurrentItem(nullptr);
+        w.ProjectView->clearSelection();
+        m_state._Selected_index = -1;
+    }
+}
+
+bool DeviceSetupController::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == w.edtSaveFolder && event->type() == QEvent::KeyPress &&
+            (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & Qt::ControlModifier)) {
+            w.btnUpdate->setVisible(!w.btnUpdate->isVisible());
+            return true;
+        }
+        if (watched == w.ProjectView) {
+            if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_F2) {
+                if (QTreeWidgetItem* item = w.ProjectView->currentItem()) {
+                    m_renaming = true;
+                    w.ProjectView->editItem(item, 0);
+                }
+                return true;
+            }
+            if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat() &&
+                (key->key() == Qt::Key_Left || key->key() == Qt::Key_Up ||
+                 key->key() == Qt::Key_Right || key->key() == Qt::Key_Down))
+                ProjectViewClick();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace lgx::config::ui

@@ -1,0 +1,68 @@
+#pragma once
+#include "config/DeviceTree.h"
+#include "config/SettingsFile.h"
+#include "config/SetupRules.h"
+
+#include <QObject>
+#include <functional>
+
+class QTreeWidgetItem;
+
+namespace lgx::app {
+class RunState;
+}
+namespace lgx::app::ui {
+class TfLGX710_Main;
+}
+
+namespace lgx::config::ui {
+
+// Wires the device tree, the setup panel, the save-folder picker and the settings backup of the
+// main window to the device model and the settings file.
+class DeviceSetupController : public QObject {
+    Q_OBJECT
+public:
+    DeviceSetupController(app::ui::TfLGX710_Main& window, app::RunState& state, DeviceTree& tree);
+
+    // Called after Apply stored a logger whose port is above the base port.
+    std::function<void(int port)> portApplied;
+    // Sets the server start/stop buttons from the server state.
+    std::function<void()> showServerState;
+
+    // Start-up: the tree from "Setting.dat", then every node shown and applied once.
+    void loadDeviceTree();
+
+    void PVClick();
+    void ProjectViewClick();
+    void SetupEnable(bool enable);
+    void btnApplyClick();
+    void btnDeviceAddClick();
+    void btnDeviceSubAddClick();
+    void btnDeviceDelClick();
+    void ProjectViewEdited(QTreeWidgetItem* item, const QString& text);
+    void ProjectViewDblClick();
+    void SelectDir();
+    void SettingBackUpClick();
+    void SettingRestoreClick();
+
+    DeviceNode* selectedNode() const;
+    QTreeWidgetItem* itemOf(const DeviceNode* node) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    SetupPanel readPanel() const;
+    void writePanel(const SetupPanel& panel);
+    Setup SetUpApply(const QString& name, const DeviceNode& node) const;
+    QTreeWidgetItem* addItem(DeviceNode* node);
+    void rebuildView();
+    void showSetupTab();
+
+    app::ui::TfLGX710_Main& w;
+    app::RunState& m_state;
+    DeviceTree& m_tree;
+    bool m_renaming = false;
+};
+
+} // namespace lgx::config::ui
