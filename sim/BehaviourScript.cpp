@@ -10,9 +10,8 @@ void BehaviourScript::setFor(const QString& prefix, const Behaviour& behaviour) 
 }
 
 void BehaviourScript::clearFor(const QString& prefix) {
-    m_byPrefix.removeIf([&](const auto& entry) {
-        return entry.first.compare(prefix, Qt::CaseInsensitive) == 0;
-    });
+    m_byPrefix.removeIf(
+        [&](const auto& entry) { return entry.first.compare(prefix, Qt::CaseInsensitive) == 0; });
 }
 
 Behaviour BehaviourScript::forLine(const QString& line) const {

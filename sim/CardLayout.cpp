@@ -21,8 +21,8 @@ QStringList CardLayout::program(const QString& id) {
 void CardLayout::install(LoggerFileSystem& files, const QString& id) const {
     QDateTime last = lastTime.isValid() ? lastTime : QDateTime::currentDateTime();
     last.setTime(QTime(last.time().hour(), last.time().minute(), 0));
-    DataLineSpec spec{last.addSecs(-qint64(intervalSeconds) * qMax(0, dataLines - 1)), dataLines,
-                      channels, intervalSeconds, 0};
+    DataLineShape shape{last.addSecs(-qint64(intervalSeconds) * qMax(0, dataLines - 1)), dataLines,
+                        channels, intervalSeconds, 0};
 
     files.writeFile(QStringLiteral("\\PROG.TXT"), program(id));
     files.writeFile(QStringLiteral("\\Sensor.TXT"),
@@ -30,8 +30,8 @@ void CardLayout::install(LoggerFileSystem& files, const QString& id) const {
                      QStringLiteral("02,VW,Strain gauge"), QStringLiteral("03,TH,Thermistor")});
     files.makeFolder(QLatin1Char('\\') + folder(id));
     for (int n = 0; n < 2; ++n) {
-        spec.seed = n;
-        const QStringList data = DataLines::generate(spec);
+        shape.seed = n;
+        const QStringList data = DataLines::generate(shape);
         files.writeFile(dataFile(id, n), data);
         files.writeFile(recentFile(id, n), data.mid(qMax(0, data.size() - recentLines)));
     }

@@ -16,10 +16,8 @@ std::optional<QStringList> ClockCommands::handle(const QString& line, LoggerDevi
     static const QRegularExpression form(QStringLiteral("^#T(\\S{2})\\s+(.*?)\\s*;?\\s*$"),
                                          QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = form.match(line);
-    if (!m.hasMatch())
-        return std::nullopt;
-    if (m.captured(1) != device.id())
-        return QStringList{};
+    if (!m.hasMatch()) return std::nullopt;
+    if (m.captured(1) != device.id()) return QStringList{};
     const QString args = m.captured(2);
     if (args.compare(QLatin1String("R"), Qt::CaseInsensitive) == 0)
         return QStringList{readReply(device.clock().now())};
@@ -34,25 +32,26 @@ std::optional<QStringList> ClockCommands::handle(const QString& line, LoggerDevi
 
 std::optional<QDateTime> ClockCommands::parseSetTime(const QString& fields) {
     const QStringList parts = fields.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (parts.size() != 5)
-        return std::nullopt;
+    if (parts.size() != 5) return std::nullopt;
     int v[5];
     for (int i = 0; i < 5; ++i) {
         bool ok = false;
         v[i] = parts[i].toInt(&ok);
-        if (!ok || parts[i].size() != 2)
-            return std::nullopt;
+        if (!ok || parts[i].size() != 2) return std::nullopt;
     }
     const QDate date(2000 + v[0], v[1], v[2]);
     const QTime clock(v[3], v[4]);
-    if (!date.isValid() || !clock.isValid())
-        return std::nullopt;
+    if (!date.isValid() || !clock.isValid()) return std::nullopt;
     return QDateTime(date, clock);
 }
 
-QString ClockCommands::readReply(const QDateTime& time) { return kRead + time.toString(kStamp); }
+QString ClockCommands::readReply(const QDateTime& time) {
+    return kRead + time.toString(kStamp);
+}
 
-QString ClockCommands::setReply(const QDateTime& time) { return kSet + time.toString(kStamp); }
+QString ClockCommands::setReply(const QDateTime& time) {
+    return kSet + time.toString(kStamp);
+}
 
 QString ClockCommands::withYear08(const QString& reply) {
     QString out = reply;

@@ -18,8 +18,7 @@ void CommandCounter::clear() {
 int CommandCounter::count(const QString& prefix) const {
     int n = 0;
     for (auto it = m_lines.cbegin(); it != m_lines.cend(); ++it) {
-        if (it.key().startsWith(prefix))
-            n += it.value();
+        if (it.key().startsWith(prefix)) n += it.value();
     }
     return n;
 }

@@ -7,7 +7,8 @@ namespace lgx::sim {
 class LoggerDevice;
 
 // One family of commands the equipment understands. The device offers each received line to its
-// handlers in turn; the first that owns the line answers it. A KVX converter behind an NXL-CAN logger
+// handlers in turn; the first that owns the line answers it. A KVX converter behind an NXL-CAN
+// logger
 // ("#Power", "#scan", "#kvx_read", "#kvx_write" ...) is added as one more handler
 // (LoggerDevice::addHandler), without touching the logger's own families.
 class CommandHandler {

@@ -4,12 +4,12 @@
 
 namespace lgx::sim {
 
-QStringList DataLines::generate(const DataLineSpec& spec) {
+QStringList DataLines::generate(const DataLineShape& shape) {
     QStringList lines;
-    lines.reserve(qMax(0, spec.count));
-    for (int i = 0; i < spec.count; ++i)
-        lines << line(spec.first.addSecs(qint64(i) * spec.intervalSeconds), spec.channels, i,
-                      spec.seed);
+    lines.reserve(qMax(0, shape.count));
+    for (int i = 0; i < shape.count; ++i)
+        lines << line(shape.first.addSecs(qint64(i) * shape.intervalSeconds), shape.channels, i,
+                      shape.seed);
     return lines;
 }
 

@@ -6,7 +6,7 @@ namespace lgx::sim {
 
 // Measurement lines as a logger writes them: "yy-mm-dd,hh:mm:ss" then one fixed-width value per
 // channel ("+0012.345"), so a line is 17 + 10 * channels characters long.
-struct DataLineSpec {
+struct DataLineShape {
     QDateTime first;
     int count = 0;
     int channels = 8;
@@ -16,7 +16,7 @@ struct DataLineSpec {
 
 class DataLines {
 public:
-    static QStringList generate(const DataLineSpec& spec);
+    static QStringList generate(const DataLineShape& shape);
     static QString line(const QDateTime& time, int channels, int index, int seed);
     static QString value(int channel, int index, int seed); // "+0012.345"
     static int lineLength(int channels) { return 17 + 10 * channels; }

@@ -11,13 +11,12 @@ enum class Word { Cd, Dir, Size, Read, Create, Delete, Append };
 
 std::optional<Word> wordOf(const QString& text) {
     static const QList<std::pair<QString, Word>> words{
-        {QStringLiteral("CD"), Word::Cd},         {QStringLiteral("DIR"), Word::Dir},
-        {QStringLiteral("FSIZE"), Word::Size},    {QStringLiteral("FREAD"), Word::Read},
+        {QStringLiteral("CD"), Word::Cd},          {QStringLiteral("DIR"), Word::Dir},
+        {QStringLiteral("FSIZE"), Word::Size},     {QStringLiteral("FREAD"), Word::Read},
         {QStringLiteral("FCREATE"), Word::Create}, {QStringLiteral("DEL"), Word::Delete},
         {QStringLiteral("FPUTS"), Word::Append}};
     for (const auto& [name, word] : words) {
-        if (text.compare(name, Qt::CaseInsensitive) == 0)
-            return word;
+        if (text.compare(name, Qt::CaseInsensitive) == 0) return word;
     }
     return std::nullopt;
 }
@@ -31,8 +30,7 @@ std::optional<QStringList> FileCommands::handle(const QString& line, LoggerDevic
     const QString command = line.mid(start);
     const qsizetype blank = command.indexOf(QLatin1Char(' '));
     const std::optional<Word> word = wordOf(blank < 0 ? command : command.left(blank));
-    if (!word)
-        return std::nullopt;
+    if (!word) return std::nullopt;
     if (device.fileCommandsNeedTerminalMode() && !device.terminalMode())
         return QStringList{refusedReply()};
 

@@ -6,7 +6,8 @@ namespace lgx::sim {
 class LoggerFileSystem;
 
 // The card's file commands: "CD", "dir", "FSIZE", "fread", "FCreate", "DEL", "Fputs name /a text".
-// Command words are read without letter case. Changing folder, creating and deleting answer nothing.
+// Command words are read without letter case. Changing folder, creating and deleting answer
+// nothing.
 class FileCommands : public CommandHandler {
 public:
     std::optional<QStringList> handle(const QString& line, LoggerDevice& device) override;

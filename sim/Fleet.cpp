@@ -21,8 +21,7 @@ bool Fleet::build(const FleetOptions& options, QString* error) {
     if (!options.serialPath.isEmpty()) {
         SerialLink& serial = addSerial(options.idFor(0));
         ok = serial.open(options.serialPath);
-        if (!ok)
-            *error = options.serialPath + QStringLiteral(": ") + serial.errorString();
+        if (!ok) *error = options.serialPath + QStringLiteral(": ") + serial.errorString();
     }
     m_options = nullptr; // only needed while building
     return ok;
@@ -30,8 +29,7 @@ bool Fleet::build(const FleetOptions& options, QString* error) {
 
 LoggerSession& Fleet::newSession(const QString& id) {
     m_sessions.push_back(std::make_unique<LoggerSession>(id));
-    if (m_options)
-        m_options->apply(*m_sessions.back());
+    if (m_options) m_options->apply(*m_sessions.back());
     return *m_sessions.back();
 }
 
@@ -47,8 +45,9 @@ ModemLink& Fleet::addModem(const QString& host, quint16 port, const QString& id)
     if (m_options) {
         link->setRedial(m_options->redial, m_options->redialMs);
         if (m_options->verbose) {
-            connect(link, &ModemLink::lineReceived, this,
-                    [this, who](const QString& line) { emit event(who + QStringLiteral("<- ") + line); });
+            connect(link, &ModemLink::lineReceived, this, [this, who](const QString& line) {
+                emit event(who + QStringLiteral("<- ") + line);
+            });
         }
     }
     m_modems.push_back(std::move(modem));

@@ -16,7 +16,8 @@ const QList<QCommandLineOption>& optionTable() {
          QStringLiteral("address")},
         {QStringLiteral("ports"), QStringLiteral("Ports to dial, e.g. 20001-20010,20020."),
          QStringLiteral("list")},
-        {QStringLiteral("base"), QStringLiteral("Base port: with --count dials base+1..base+count."),
+        {QStringLiteral("base"),
+         QStringLiteral("Base port: with --count dials base+1..base+count."),
          QStringLiteral("port")},
         {QStringLiteral("count"), QStringLiteral("Number of modems with --base (1-254)."),
          QStringLiteral("n")},
@@ -54,10 +55,9 @@ const QList<QCommandLineOption>& optionTable() {
 }
 
 // Reads an integer option within [low, high]; leaves `target` alone when the option is absent.
-bool readInt(const QCommandLineParser& parser, const QString& name, int low, int high,
-             int& target, QString* error) {
-    if (!parser.isSet(name))
-        return true;
+bool readInt(const QCommandLineParser& parser, const QString& name, int low, int high, int& target,
+             QString* error) {
+    if (!parser.isSet(name)) return true;
     bool ok = false;
     const int value = parser.value(name).toInt(&ok);
     if (!ok || value < low || value > high) {
@@ -73,8 +73,7 @@ bool readPorts(const QCommandLineParser& parser, FleetOptions& o, QString* error
         const auto items = FleetOptions::expandList(parser.value(QStringLiteral("ports")));
         for (const QString& item : items.value_or(QStringList{})) {
             const int port = item.toInt();
-            if (port < 1 || port > 65535)
-                break;
+            if (port < 1 || port > 65535) break;
             o.ports << quint16(port);
         }
         if (!items || o.ports.size() != items->size()) {
@@ -97,8 +96,7 @@ bool readPorts(const QCommandLineParser& parser, FleetOptions& o, QString* error
 }
 
 bool readIds(const QCommandLineParser& parser, FleetOptions& o, QString* error) {
-    if (parser.isSet(QStringLiteral("id")))
-        o.ids = QStringList{parser.value(QStringLiteral("id"))};
+    if (parser.isSet(QStringLiteral("id"))) o.ids = QStringList{parser.value(QStringLiteral("id"))};
     if (parser.isSet(QStringLiteral("ids"))) {
         const auto ids = FleetOptions::expandList(parser.value(QStringLiteral("ids")));
         if (!ids || ids->size() != o.ports.size()) {
@@ -168,14 +166,12 @@ std::optional<QStringList> FleetOptions::expandList(const QString& text) {
         const QString item = raw.trimmed();
         const QRegularExpressionMatch m = range.match(item);
         if (!m.hasMatch()) {
-            if (item.isEmpty())
-                return std::nullopt;
+            if (item.isEmpty()) return std::nullopt;
             items << item;
             continue;
         }
         const int first = m.captured(1).toInt(), last = m.captured(2).toInt();
-        if (last < first || last - first > 65535)
-            return std::nullopt;
+        if (last < first || last - first > 65535) return std::nullopt;
         for (int n = first; n <= last; ++n)
             items << QStringLiteral("%1").arg(n, int(m.captured(1).size()), 10, QLatin1Char('0'));
     }
@@ -191,8 +187,7 @@ std::optional<FleetOptions> FleetOptions::parse(const QStringList& arguments, QS
         return std::nullopt;
     }
     o.help = parser.isSet(QStringLiteral("help"));
-    if (o.help)
-        return o;
+    if (o.help) return o;
     if (!readPorts(parser, o, error) || !readIds(parser, o, error) ||
         !readBehaviour(parser, o, error) || !readCard(parser, o, error))
         return std::nullopt;

@@ -21,8 +21,7 @@ QList<QByteArray> LineFramer::push(const QByteArray& bytes) {
         m_afterCr = c == '\r';
         if (c == '\n') {
             if (m_ends == Ends::Lf) {
-                if (m_pending.endsWith('\r'))
-                    m_pending.chop(1);
+                if (m_pending.endsWith('\r')) m_pending.chop(1);
                 endLine(lines);
             } else if (!afterCr) {
                 endLine(lines); // the LF of a CR LF pair ended nothing new

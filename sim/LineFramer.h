@@ -6,8 +6,8 @@ namespace lgx::sim {
 
 // Splits received bytes into command lines. Over TCP a line ends at LF and a CR just before it is
 // dropped; over a serial line hand-typed commands end in CR, LF or CR LF. A line that grows past
-// `maxLine` bytes without an end is cut there, so a peer that never sends a line end cannot make the
-// buffer grow without bound.
+// `maxLine` bytes without an end is cut there, so a peer that never sends a line end cannot make
+// the buffer grow without bound.
 class LineFramer {
 public:
     enum class Ends { Lf, CrOrLf };

@@ -15,16 +15,13 @@ void LinkPump::attach(QIODevice* io) {
     m_queue.clear();
     m_framer.clear();
     m_io = io;
-    if (!io)
-        return;
+    if (!io) return;
     m_readConnection = connect(io, &QIODevice::readyRead, this, &LinkPump::readAvailable);
-    if (io->bytesAvailable() > 0)
-        readAvailable();
+    if (io->bytesAvailable() > 0) readAvailable();
 }
 
 void LinkPump::readAvailable() {
-    if (!m_io)
-        return;
+    if (!m_io) return;
     for (const QByteArray& bytes : m_framer.push(m_io->readAll())) {
         // Latin-1 keeps every byte as it came (the program's text is in its ANSI code page).
         const QString line = QString::fromLatin1(bytes);
@@ -34,8 +31,7 @@ void LinkPump::readAvailable() {
 }
 
 void LinkPump::write(const QByteArray& bytes) {
-    if (!m_io || !m_io->isOpen())
-        return;
+    if (!m_io || !m_io->isOpen()) return;
     m_io->write(bytes);
     emit replied(bytes);
 }

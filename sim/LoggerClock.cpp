@@ -2,7 +2,9 @@
 
 namespace lgx::sim {
 
-QDateTime LoggerClock::now() const { return hostNow().addMSecs(m_offsetMs); }
+QDateTime LoggerClock::now() const {
+    return hostNow().addMSecs(m_offsetMs);
+}
 
 void LoggerClock::set(const QDateTime& time) {
     QDateTime minute = time;
@@ -10,7 +12,9 @@ void LoggerClock::set(const QDateTime& time) {
     m_offsetMs = hostNow().msecsTo(minute);
 }
 
-void LoggerClock::setHostClock(HostClock clock) { m_host = std::move(clock); }
+void LoggerClock::setHostClock(HostClock clock) {
+    m_host = std::move(clock);
+}
 
 QDateTime LoggerClock::hostNow() const {
     return m_host ? m_host() : QDateTime::currentDateTime();

@@ -23,8 +23,7 @@ void LoggerDevice::addHandler(std::unique_ptr<CommandHandler> handler) {
 QStringList LoggerDevice::answer(const QString& line) {
     for (const auto* handlers : {&m_added, &m_own}) {
         for (const auto& handler : *handlers) {
-            if (std::optional<QStringList> reply = handler->handle(line, *this))
-                return *reply;
+            if (std::optional<QStringList> reply = handler->handle(line, *this)) return *reply;
         }
     }
     return {unknownReply()};

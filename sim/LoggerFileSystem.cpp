@@ -6,7 +6,9 @@ namespace {
 const QString kRoot = QStringLiteral("\\");
 }
 
-LoggerFileSystem::LoggerFileSystem() { m_nodes.insert(kRoot, Node{kRoot, true, {}, 0}); }
+LoggerFileSystem::LoggerFileSystem() {
+    m_nodes.insert(kRoot, Node{kRoot, true, {}, 0});
+}
 
 qint64 LoggerFileSystem::sizeOf(const QStringList& lines) {
     qint64 size = 0;
@@ -19,8 +21,7 @@ QString LoggerFileSystem::resolve(const QString& path) const {
     QString text = path.trimmed();
     text.replace(QLatin1Char('/'), QLatin1Char('\\'));
     QStringList parts;
-    if (!text.startsWith(kRoot))
-        parts = m_current.split(kRoot, Qt::SkipEmptyParts);
+    if (!text.startsWith(kRoot)) parts = m_current.split(kRoot, Qt::SkipEmptyParts);
     for (const QString& part : text.split(kRoot, Qt::SkipEmptyParts)) {
         if (part == QLatin1String("..")) {
             if (!parts.isEmpty()) // ".." at the root stays at the root
@@ -69,33 +70,31 @@ bool LoggerFileSystem::canHoldFile(const QString& resolved) const {
 
 bool LoggerFileSystem::makeFolder(const QString& path) {
     const QString resolved = resolve(path);
-    if (!canHoldFile(resolved) || isFile(resolved))
-        return false;
+    if (!canHoldFile(resolved) || isFile(resolved)) return false;
     m_nodes.insert(key(resolved), Node{resolved, true, {}, 0});
     return true;
 }
 
 bool LoggerFileSystem::changeFolder(const QString& path) {
-    if (!isFolder(path))
-        return false;
+    if (!isFolder(path)) return false;
     m_current = resolve(path);
     return true;
 }
 
-bool LoggerFileSystem::createFile(const QString& path) { return writeFile(path, {}); }
+bool LoggerFileSystem::createFile(const QString& path) {
+    return writeFile(path, {});
+}
 
 bool LoggerFileSystem::writeFile(const QString& path, const QStringList& lines) {
     const QString resolved = resolve(path);
-    if (!canHoldFile(resolved))
-        return false;
+    if (!canHoldFile(resolved)) return false;
     m_nodes.insert(key(resolved), Node{resolved, false, lines, sizeOf(lines)});
     return true;
 }
 
 bool LoggerFileSystem::appendLine(const QString& path, const QString& line) {
     Node* node = findFile(path);
-    if (!node)
-        return false;
+    if (!node) return false;
     node->lines << line;
     node->size += line.size() + 2;
     return true;
@@ -108,8 +107,7 @@ bool LoggerFileSystem::remove(const QString& path) {
 
 std::optional<QStringList> LoggerFileSystem::read(const QString& path) const {
     const Node* node = find(path);
-    if (!node || node->folder)
-        return std::nullopt;
+    if (!node || node->folder) return std::nullopt;
     return node->lines;
 }
 
@@ -124,16 +122,16 @@ QStringList LoggerFileSystem::childrenOf(const QString& folder, bool folders) co
         if (node.path == kRoot || node.folder != folders || key(parentOf(node.path)) != key(folder))
             continue;
         const QString name = nameOf(node.path);
-        names << (folders ? QLatin1Char('[') + name + QLatin1Char(']')
-                          : name + QLatin1Char('(') + QString::number(node.size) + QLatin1Char(')'));
+        names << (folders
+                      ? QLatin1Char('[') + name + QLatin1Char(']')
+                      : name + QLatin1Char('(') + QString::number(node.size) + QLatin1Char(')'));
     }
     return names; // already in name order: the map is keyed by path
 }
 
 QStringList LoggerFileSystem::listing() const {
     QStringList lines{QStringLiteral("Directory of ") + m_current};
-    if (m_current != kRoot)
-        lines << QStringLiteral("[.]") << QStringLiteral("[..]");
+    if (m_current != kRoot) lines << QStringLiteral("[.]") << QStringLiteral("[..]");
     return lines + childrenOf(m_current, true) + childrenOf(m_current, false);
 }
 

@@ -9,20 +9,19 @@ LoggerSession::LoggerSession(const QString& id) : m_device(id) {}
 QStringList LoggerSession::noise(int count) {
     QStringList lines;
     for (int i = 0; i < count; ++i)
-        lines << (i % 2 == 0 ? QStringLiteral("E62 COMM TIMEOUT") : QStringLiteral("E00 NO ANSWER"));
+        lines << (i % 2 == 0 ? QStringLiteral("E62 COMM TIMEOUT")
+                             : QStringLiteral("E00 NO ANSWER"));
     return lines;
 }
 
 Response LoggerSession::receive(const QString& line) {
-    if (line.trimmed().isEmpty())
-        return {};
+    if (line.trimmed().isEmpty()) return {};
     m_counter.record(line);
     const Behaviour behaviour = m_script.forLine(line);
     Response response;
     response.delayMs = m_script.scaled(behaviour.replyDelayMs);
     response.drop = behaviour.dropOnCommand || m_counter.total() == m_script.dropAfterCommands();
-    if (behaviour.dropOnCommand || behaviour.silent)
-        return response;
+    if (behaviour.dropOnCommand || behaviour.silent) return response;
     if (behaviour.secondSendOnly) {
         if (line != m_ignored) {
             m_ignored = line;
@@ -41,8 +40,7 @@ QStringList LoggerSession::answerAs(const Behaviour& behaviour, const QString& l
             reply = ClockCommands::withYear08(reply);
     }
     lines = noise(behaviour.noiseLines) + lines;
-    if (!behaviour.trailingPrompt.isEmpty())
-        lines << behaviour.trailingPrompt;
+    if (!behaviour.trailingPrompt.isEmpty()) lines << behaviour.trailingPrompt;
     return lines;
 }
 

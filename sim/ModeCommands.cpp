@@ -15,18 +15,15 @@ std::optional<QStringList> ModeCommands::handle(const QString& line, LoggerDevic
     static const QRegularExpression textMode(QStringLiteral("^mode\\s+/t\\s*$"),
                                              QRegularExpression::CaseInsensitiveOption);
 
-    if (textMode.match(line).hasMatch())
-        return QStringList{textModeReply()};
+    if (textMode.match(line).hasMatch()) return QStringList{textModeReply()};
     if (const QRegularExpressionMatch m = terminal.match(line); m.hasMatch()) {
-        if (m.captured(1) != device.id())
-            return QStringList{};
+        if (m.captured(1) != device.id()) return QStringList{};
         const bool open = m.captured(2).compare(QLatin1String("O"), Qt::CaseInsensitive) == 0;
         device.setTerminalMode(open);
         return QStringList{open ? terminalOpenReply() : terminalCloseReply()};
     }
     if (const QRegularExpressionMatch m = reset.match(line); m.hasMatch()) {
-        if (m.captured(1) != device.id())
-            return QStringList{};
+        if (m.captured(1) != device.id()) return QStringList{};
         device.reset();
         return QStringList{resetReply()};
     }

@@ -34,8 +34,7 @@ void ModemLink::dial() {
 }
 
 void ModemLink::connectNow() {
-    if (!m_wanted || m_socket.state() != QAbstractSocket::UnconnectedState)
-        return;
+    if (!m_wanted || m_socket.state() != QAbstractSocket::UnconnectedState) return;
     m_socket.connectToHost(m_host, m_port);
 }
 
@@ -69,14 +68,12 @@ void ModemLink::onDisconnected() {
 }
 
 void ModemLink::onError(QAbstractSocket::SocketError error) {
-    if (error != QAbstractSocket::RemoteHostClosedError)
-        emit socketError(m_socket.errorString());
+    if (error != QAbstractSocket::RemoteHostClosedError) emit socketError(m_socket.errorString());
 }
 
 void ModemLink::onStateChanged(QAbstractSocket::SocketState state) {
     // Both a failed dial and a dropped line end here.
-    if (state == QAbstractSocket::UnconnectedState)
-        scheduleRedial();
+    if (state == QAbstractSocket::UnconnectedState) scheduleRedial();
 }
 
 void ModemLink::scheduleRedial() {

@@ -8,8 +8,7 @@
 namespace lgx::sim {
 
 std::optional<QStringList> ProgramLineCommands::handle(const QString& line, LoggerDevice& device) {
-    if (!line.startsWith(QLatin1Char('#')))
-        return std::nullopt;
+    if (!line.startsWith(QLatin1Char('#'))) return std::nullopt;
     static const QRegularExpression measure(QStringLiteral("^#R(\\d{3})\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
     if (const QRegularExpressionMatch m = measure.match(line); m.hasMatch()) {

@@ -17,11 +17,9 @@ QByteArray ReplyQueue::encode(const QStringList& lines) {
 }
 
 void ReplyQueue::push(const Response& response) {
-    if (response.lines.isEmpty() && !response.drop)
-        return;
+    if (response.lines.isEmpty() && !response.drop) return;
     qint64 due = m_clock.elapsed() + response.delayMs;
-    if (!m_items.empty())
-        due = qMax(due, m_items.back().due);
+    if (!m_items.empty()) due = qMax(due, m_items.back().due);
     m_items.push_back({due, encode(response.lines), response.drop});
     if (!m_timer.isActive())
         m_timer.start(int(qMax<qint64>(0, m_items.front().due - m_clock.elapsed())));
@@ -36,8 +34,7 @@ void ReplyQueue::release() {
     while (!m_items.empty() && m_items.front().due <= m_clock.elapsed()) {
         const Item item = std::move(m_items.front());
         m_items.pop_front();
-        if (!item.bytes.isEmpty())
-            emit send(item.bytes);
+        if (!item.bytes.isEmpty()) emit send(item.bytes);
         if (item.drop) {
             clear(); // nothing more goes out on a dropped line
             emit drop();

@@ -19,21 +19,21 @@ bool SerialLink::open(const QString& path, qint32 baudRate) {
     close();
     m_port.setPortName(path);
     m_port.setBaudRate(baudRate);
-    if (!m_port.open(QIODevice::ReadWrite))
-        return false;
+    if (!m_port.open(QIODevice::ReadWrite)) return false;
     m_pump.attach(&m_port);
     return true;
 }
 
 void SerialLink::close() {
     m_pump.attach(nullptr);
-    if (m_port.isOpen())
-        m_port.close();
+    if (m_port.isOpen()) m_port.close();
 }
 
 void SerialLink::onError(QSerialPort::SerialPortError error) {
-    // A vanished peer makes the port repeat ResourceError without end: close it on the first.
-    if (error == QSerialPort::ResourceError && m_port.isOpen()) {
+    // A vanished peer makes the port repeat the error without end (ReadError on a pty whose
+    // master went away, ResourceError on a pulled adapter): close it on the first.
+    const bool gone = error == QSerialPort::ResourceError || error == QSerialPort::ReadError;
+    if (gone && m_port.isOpen()) {
         const QString reason = m_port.errorString();
         close();
         emit closed(reason);

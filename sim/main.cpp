@@ -28,7 +28,9 @@ QString describe(const FleetOptions& o) {
     if (!o.serialPath.isEmpty())
         parts << QStringLiteral("logger %1 on serial %2").arg(o.idFor(0), o.serialPath);
     const auto& b = o.behaviour;
-    parts << QStringLiteral("delay %1 ms x%2, redial %3").arg(b.replyDelayMs).arg(o.timeScale)
+    parts << QStringLiteral("delay %1 ms x%2, redial %3")
+                 .arg(b.replyDelayMs)
+                 .arg(o.timeScale)
                  .arg(o.redial ? QString::number(o.redialMs) + QStringLiteral(" ms")
                                : QStringLiteral("off"));
     return parts.join(QStringLiteral("; "));
@@ -40,17 +42,17 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QString error;
     const std::optional<FleetOptions> options = FleetOptions::parse(app.arguments(), &error);
-    if (!options || options->help) {
-        QTextStream(options ? stdout : stderr)
-            << (options ? QString() : QStringLiteral("lgx710-sim: ") + error + QStringLiteral("\n\n"))
-            << FleetOptions::helpText();
-        return options ? 0 : 2;
+    if (!options) {
+        QTextStream(stderr) << "lgx710-sim: " << error << " (--help lists the options)" << Qt::endl;
+        return 2;
+    }
+    if (options->help) {
+        out() << FleetOptions::helpText();
+        return 0;
     }
 
     Fleet fleet;
-    QObject::connect(&fleet, &Fleet::event, [](const QString& text) {
-        out() << text << Qt::endl;
-    });
+    QObject::connect(&fleet, &Fleet::event, [](const QString& text) { out() << text << Qt::endl; });
     if (!fleet.build(*options, &error)) {
         QTextStream(stderr) << "lgx710-sim: " << error << Qt::endl;
         return 1;

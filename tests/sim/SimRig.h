@@ -18,8 +18,7 @@ inline bool waitUntil(const std::function<bool()>& done, int ms = 5000) {
     QTimer wake; // bounds each blocking wait so the deadline is seen
     wake.start(20);
     while (!done()) {
-        if (deadline.hasExpired())
-            return false;
+        if (deadline.hasExpired()) return false;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
@@ -46,8 +45,7 @@ public:
         return waitUntil([&] { return closed > 0; }, ms);
     }
     void send(const QString& line) {
-        if (socket)
-            socket->write(line.toLatin1() + "\r\n");
+        if (socket) socket->write(line.toLatin1() + "\r\n");
     }
     // Sends `command`, then a probe whose reply ends the exchange, so commands that answer nothing
     // are checked without waiting for a time-out. Returns the lines before the probe's reply.
@@ -80,8 +78,7 @@ private:
         while (s->canReadLine()) {
             QByteArray line = s->readLine();
             line.chop(1);
-            if (line.endsWith('\r'))
-                line.chop(1);
+            if (line.endsWith('\r')) line.chop(1);
             lines << QString::fromLatin1(line);
         }
     }

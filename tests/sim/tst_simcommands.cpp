@@ -32,25 +32,24 @@ private slots:
         const QString reading = QStringLiteral("R001,") + DataLines::value(1, 30, 0);
 
         QTest::newRow("clock read") << "#T00 R" << QStringList{"Time Read 23 06 08 14 30 00"};
-        QTest::newRow("clock read, builder form") << "#T00 R;"
-                                                  << QStringList{"Time Read 23 06 08 14 30 00"};
-        QTest::newRow("clock set") << "#T00 W 24 01 02 03 04"
-                                   << QStringList{"Time Set 24 01 02 03 04 00"};
-        QTest::newRow("clock set, bad month") << "#T00 W 24 13 02 03 04"
-                                              << QStringList{"Bad command"};
+        QTest::newRow("clock read, builder form")
+            << "#T00 R;" << QStringList{"Time Read 23 06 08 14 30 00"};
+        QTest::newRow("clock set")
+            << "#T00 W 24 01 02 03 04" << QStringList{"Time Set 24 01 02 03 04 00"};
+        QTest::newRow("clock set, bad month")
+            << "#T00 W 24 13 02 03 04" << QStringList{"Bad command"};
         QTest::newRow("terminal mode on") << "#M00 T O" << QStringList{"TERMINAL MODE OPEN"};
         QTest::newRow("terminal mode off") << "#M00 T C;" << QStringList{"FUNCTION MODE"};
         QTest::newRow("reset") << "#RESET00" << QStringList{"SYSTEM RESET"};
         QTest::newRow("size") << "FSIZE \\PROG.TXT"
                               << QStringList{FileCommands::sizeReply("\\PROG.TXT", programSize)};
-        QTest::newRow("size of a missing file") << "FSIZE \\NONE.TXT"
-                                                << QStringList{"File not found"};
+        QTest::newRow("size of a missing file")
+            << "FSIZE \\NONE.TXT" << QStringList{"File not found"};
         QTest::newRow("read") << "fread \\PROG.TXT" << program.split(QLatin1Char('\n'));
         QTest::newRow("read a missing file") << "fread NONE.TXT" << QStringList{"File not found"};
-        QTest::newRow("append") << "Fputs \\PROG.TXT /a #R004 D MV 3S;"
-                                << QStringList{"Fputs OK"};
-        QTest::newRow("append to a missing file") << "Fputs \\NONE.TXT /a x"
-                                                  << QStringList{"Fputs ERROR"};
+        QTest::newRow("append") << "Fputs \\PROG.TXT /a #R004 D MV 3S;" << QStringList{"Fputs OK"};
+        QTest::newRow("append to a missing file")
+            << "Fputs \\NONE.TXT /a x" << QStringList{"Fputs ERROR"};
         QTest::newRow("measurement line") << "#R001 D MV 3S;" << QStringList{reading};
         QTest::newRow("other program line") << "#S00 0 10M;" << QStringList{"OK"};
         QTest::newRow("unknown command") << "hello" << QStringList{"Bad command"};
@@ -71,13 +70,20 @@ private slots:
     void repliesCarryTheTokensTheProgramTestsFor_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("token");
-        QTest::newRow("clock read") << "#T00 R" << "READ";
-        QTest::newRow("clock set") << "#T00 W 23 06 08 14 31" << "SET";
-        QTest::newRow("terminal on") << "#M00 T O" << "MINAL";
-        QTest::newRow("terminal off") << "#M00 T C" << "UNC";
-        QTest::newRow("reset") << "#RESET00" << "SET";
-        QTest::newRow("append") << "Fputs \\PROG.TXT /a END" << "OK";
-        QTest::newRow("append fails") << "Fputs \\X.TXT /a END" << "ERROR";
+        QTest::newRow("clock read") << "#T00 R"
+                                    << "READ";
+        QTest::newRow("clock set") << "#T00 W 23 06 08 14 31"
+                                   << "SET";
+        QTest::newRow("terminal on") << "#M00 T O"
+                                     << "MINAL";
+        QTest::newRow("terminal off") << "#M00 T C"
+                                      << "UNC";
+        QTest::newRow("reset") << "#RESET00"
+                               << "SET";
+        QTest::newRow("append") << "Fputs \\PROG.TXT /a END"
+                                << "OK";
+        QTest::newRow("append fails") << "Fputs \\X.TXT /a END"
+                                      << "ERROR";
     }
     void repliesCarryTheTokensTheProgramTestsFor() {
         QFETCH(QString, command);
