@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+
+namespace lgx::sim {
+
+// How the equipment misbehaves for one command (or for all): the faults that modems and loggers in
+// the field show, so the program's waits, resends and receive rules can be tried against them.
+struct Behaviour {
+    int replyDelayMs = 0;        // before the reply goes out (times the script's time scale)
+    bool silent = false;         // the line is heard and counted, but neither run nor answered
+    bool secondSendOnly = false; // a line is run only when it comes again right after being ignored
+    int noiseLines = 0;          // "E62" / "E00" lines sent before the reply
+    bool year08 = false;         // clock replies carry the year as "08"
+    QString trailingPrompt;      // a line sent after each reply (empty: none)
+    bool dropOnCommand = false;  // the connection drops instead of an answer
+};
+
+} // namespace lgx::sim

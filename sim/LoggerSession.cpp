@@ -1,0 +1,47 @@
+#include "sim/LoggerSession.h"
+
+#include "sim/ClockCommands.h"
+
+namespace lgx::sim {
+
+LoggerSession::LoggerSession(const QString& id) : m_device(id) {}
+
+QStringList LoggerSession::noise(int count) {
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines << (i % 2 == 0 ? QStringLiteral("E62 COMM TIMEOUT")
+                             : QStringLiteral("E00 NO ANSWER"));
+    return lines;
+}
+
+Response LoggerSession::receive(const QString& line) {
+    if (line.trimmed().isEmpty()) return {};
+    m_counter.record(line);
+    const Behaviour behaviour = m_script.forLine(line);
+    Response response;
+    response.delayMs = m_script.scaled(behaviour.replyDelayMs);
+    response.drop = behaviour.dropOnCommand || m_counter.total() == m_script.dropAfterCommands();
+    if (behaviour.dropOnCommand || behaviour.silent) return response;
+    if (behaviour.secondSendOnly) {
+        if (line != m_ignored) {
+            m_ignored = line;
+            return response;
+        }
+        m_ignored.clear(); // a third send counts as a first one again
+    }
+    response.lines = answerAs(behaviour, line);
+    return response;
+}
+
+QStringList LoggerSession::answerAs(const Behaviour& behaviour, const QString& line) {
+    QStringList lines = m_device.answer(line);
+    if (behaviour.year08) {
+        for (QString& reply : lines)
+            reply = ClockCommands::withYear08(reply);
+    }
+    lines = noise(behaviour.noiseLines) + lines;
+    if (!behaviour.trailingPrompt.isEmpty()) lines << behaviour.trailingPrompt;
+    return lines;
+}
+
+} // namespace lgx::sim
