@@ -35,7 +35,9 @@ bool ServerRig::dialIn(FakeModem& modem, int slot) {
 
 int ServerRig::freeBasePort(int count) {
     for (int attempt = 0; attempt < 200; ++attempt) {
-        const int base = 40000 + int(QRandomGenerator::global()->bounded(20000 - count - 1));
+        // Below the system's ephemeral range (32768 and up here), where outgoing connections of
+        // every suite on the machine would otherwise take ports out of a range of 254.
+        const int base = 10000 + int(QRandomGenerator::global()->bounded(20000 - count - 1));
         std::vector<std::unique_ptr<QTcpServer>> probes;
         bool free = true;
         for (int slot = 1; slot <= count && free; ++slot) {

@@ -24,7 +24,7 @@ public:
     // Dials `modem` in to the slot's port and waits until the server counted the connect.
     bool dialIn(FakeModem& modem, int slot);
 
-    // A base port with `count` free ports above it (each probed by binding it once).
+    // A base port in 10000..29999 with `count` free ports above it (each probed by binding it).
     static int freeBasePort(int count);
 
     ProgramFolderFixture home;
