@@ -9,18 +9,14 @@ namespace lgx::link {
 using app::RunState;
 
 namespace {
-//                                         check  step resend give-up token  label  step text
+// Columns: connection check, step ms, resend after, give up after, reply token, progress label,
+// step text.
 const CommandSpec kTerminalOpen =
     CommandSpec::row(true, 200, 5, 10, QStringLiteral("MINAL"), {}, QStringLiteral("[200msec]"));
 const CommandSpec kTerminalClose =
     CommandSpec::row(true, 200, 5, 10, QStringLiteral("UNC"), QStringLiteral("Try Connect "),
                      QStringLiteral("[100msec]"));
 constexpr int kPauseMs = 300;
-
-QString logIdOf(const RunState& state, int nodeIndex) {
-    if (nodeIndex < 0 || nodeIndex >= config::kNodeCount) return {};
-    return state._DeviceInfo[nodeIndex].DeviceSet.LogID;
-}
 
 void clearBuffer(RunState& state, int slot) {
     if (RunState::slotInRange(slot)) state._ClientBuff[slot].clear();
@@ -43,7 +39,7 @@ bool TCP_Terminal_Mode_Open(RunState& state, int nodeIndex, bool messages) {
     const int slot = state.clientSlot(nodeIndex);
     bool entered = false;
     if (state.slotConnected(slot)) {
-        entered = runTransaction(state, slot, terminalOpenCommand(logIdOf(state, nodeIndex)));
+        entered = runTransaction(state, slot, terminalOpenCommand(nodeLogId(state, nodeIndex)));
         if (entered)
             clearBuffer(state, slot);
         else if (messages)
@@ -57,7 +53,7 @@ bool TCP_Terminal_Mode_Open(RunState& state, int nodeIndex, bool messages) {
 bool TCP_Terminal_Mode_Close(RunState& state, int nodeIndex, bool /*messages*/) {
     const int slot = state.clientSlot(nodeIndex);
     if (state.slotConnected(slot))
-        runTransaction(state, slot, terminalCloseCommand(logIdOf(state, nodeIndex)));
+        runTransaction(state, slot, terminalCloseCommand(nodeLogId(state, nodeIndex)));
     clearBuffer(state, slot);
     state.delay(kPauseMs);
     return true;

@@ -18,6 +18,11 @@ bool sendLine(RunState& state, int slot, const QString& line) {
     return sendText(state, slot, line + QLatin1String("\r\n"));
 }
 
+QString nodeLogId(const RunState& state, int nodeIndex) {
+    if (nodeIndex < 0 || nodeIndex >= config::kNodeCount) return {};
+    return state._DeviceInfo[nodeIndex].DeviceSet.LogID;
+}
+
 namespace {
 bool waitEnds(const RunState& state, int slot, const CommandSpec& command) {
     return state._Time_Out > command.giveUpAfter || state._delay_stop_flg ||

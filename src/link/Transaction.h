@@ -16,6 +16,9 @@ bool sendText(app::RunState& state, int slot, const QString& text);
 // sendText of `line` + CR LF.
 bool sendLine(app::RunState& state, int slot, const QString& line);
 
+// The logger id ("LogID") of node `nodeIndex`, empty for an index outside the table.
+QString nodeLogId(const app::RunState& state, int nodeIndex);
+
 // The one command transaction every logger command runs: clear the slot's buffer, send the line
 // (status panel 3), then wait step by step (status panel 2) until the reply test holds for the
 // slot's last line, sending once more past resendAfter and giving up past giveUpAfter, at a stop

@@ -16,7 +16,8 @@ using link::CommandSpec;
 namespace {
 Q_LOGGING_CATEGORY(lcClock, "lgx.logger.clock")
 
-//                                     check  step resend give-up token label step text
+// Columns: connection check, step ms, resend after, give up after, reply token, progress label,
+// step text.
 const CommandSpec kTimeRead =
     CommandSpec::row(false, 100, 20, 50, QStringLiteral("READ"), QStringLiteral("Try Connect "),
                      QStringLiteral("[100msec]"));
@@ -24,10 +25,6 @@ const CommandSpec kTimeSet =
     CommandSpec::row(true, 100, 20, 50, QStringLiteral("SET"), QStringLiteral("Time set - "),
                      QStringLiteral("[100msec]"));
 
-QString logIdOf(const RunState& state, int nodeIndex) {
-    if (nodeIndex < 0 || nodeIndex >= config::kNodeCount) return {};
-    return state._DeviceInfo[nodeIndex].DeviceSet.LogID;
-}
 } // namespace
 
 CommandSpec timeReadCommand(const QString& logId) {
@@ -52,7 +49,8 @@ bool TCP_TimeRead(RunState& state, int nodeIndex, bool /*messages*/) {
         return false;
     }
     state._ClientBuff[slot].clear();
-    state._Result = link::runTransaction(state, slot, timeReadCommand(logIdOf(state, nodeIndex)));
+    state._Result =
+        link::runTransaction(state, slot, timeReadCommand(link::nodeLogId(state, nodeIndex)));
     return state._Result;
 }
 
@@ -63,7 +61,7 @@ bool TCP_TimeSetting(RunState& state, int nodeIndex, bool messages) {
         if (!state.slotConnected(slot)) return false;
         state._ClientBuff[slot].clear();
         const bool set =
-            link::runTransaction(state, slot, timeSetCommand(logIdOf(state, nodeIndex)));
+            link::runTransaction(state, slot, timeSetCommand(link::nodeLogId(state, nodeIndex)));
         if (set && messages) common::Dialogs::current().message(QStringLiteral("Time set OK"));
         return set;
     } catch (const std::exception& e) {
