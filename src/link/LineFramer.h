@@ -1,0 +1,68 @@
+#pragma once
+#include <QByteArray>
+#include <QByteArrayView>
+
+namespace lgx::link {
+
+// Splits a byte stream into lines: a line ends at LF and a CR just before the LF is dropped.
+// Bytes are never interpreted, so any binary content is safe. A line that grows past `cap`
+// bytes without an LF is handed on cut at the cap (flagged, so the caller can log it) and the
+// rest of it starts a new line: the pending part never holds more than `cap` bytes (a CR before
+// the LF counts towards the cap).
+class LineFramer {
+public:
+    static constexpr qsizetype kDefaultCap = 1024 * 1024;
+
+    explicit LineFramer(qsizetype cap = kDefaultCap) : m_cap(cap > 0 ? cap : 1) {}
+
+    // Calls sink(QByteArrayView line, bool cut) for every line completed by `bytes`, in order.
+    // The view is valid only during the call.
+    template <typename Sink> void feed(QByteArrayView bytes, Sink&& sink);
+
+    qsizetype pendingSize() const { return m_pending.size(); }
+    qsizetype cap() const { return m_cap; }
+    // Forgets an unterminated tail (the connection closed before its LF).
+    void reset() { m_pending.clear(); }
+
+private:
+    template <typename Sink> void appendPending(QByteArrayView part, Sink& sink);
+    static QByteArrayView withoutCr(QByteArrayView line) {
+        return line.endsWith('\r') ? line.chopped(1) : line;
+    }
+
+    QByteArray m_pending;
+    qsizetype m_cap;
+};
+
+template <typename Sink> void LineFramer::feed(QByteArrayView bytes, Sink&& sink) {
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        const qsizetype lf = bytes.indexOf('\n', start);
+        if (lf < 0) {
+            appendPending(bytes.sliced(start), sink);
+            return;
+        }
+        const QByteArrayView part = bytes.sliced(start, lf - start);
+        start = lf + 1;
+        if (m_pending.isEmpty() && part.size() <= m_cap) {
+            sink(withoutCr(part), false); // the common case: no copy
+            continue;
+        }
+        appendPending(part, sink);
+        sink(withoutCr(QByteArrayView(m_pending)), false);
+        m_pending.clear();
+    }
+}
+
+template <typename Sink> void LineFramer::appendPending(QByteArrayView part, Sink& sink) {
+    while (m_pending.size() + part.size() > m_cap) {
+        const qsizetype room = m_cap - m_pending.size();
+        m_pending.append(part.first(room));
+        part = part.sliced(room);
+        sink(QByteArrayView(m_pending), true);
+        m_pending.clear();
+    }
+    m_pending.append(part);
+}
+
+} // namespace lgx::link

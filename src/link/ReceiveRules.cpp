@@ -1,0 +1,63 @@
+#include "link/ReceiveRules.h"
+
+#include "app/RunState.h"
+
+namespace lgx::link {
+
+namespace {
+bool twoCharsAt(const QString& line, qsizetype index, QStringView text) {
+    return QStringView(line).mid(index, 2) == text;
+}
+
+// Every received line is searched four times; hopping between occurrences of the first character
+// (a vectorised scan) is several times faster than the general substring search on data lines.
+bool has(QStringView line, QStringView needle) {
+    const QChar first = needle.front();
+    for (qsizetype at = line.indexOf(first); at >= 0 && at + needle.size() <= line.size();
+         at = line.indexOf(first, at + 1)) {
+        if (line.sliced(at, needle.size()) == needle) return true;
+    }
+    return false;
+}
+} // namespace
+
+QString ReceiveRules::repairYear(QString line, const QString& nowYear) {
+    const QStringView eight = u"08";
+    if (has(line, u"Time Read") && twoCharsAt(line, 10, eight)) return line.replace(10, 2, nowYear);
+    if (has(line, u"Time Set") && twoCharsAt(line, 9, eight)) return line.replace(9, 2, nowYear);
+    if (line.startsWith(eight)) return line.replace(0, 2, nowYear);
+    return line;
+}
+
+QString ReceiveRules::sizeCut(const QString& line) {
+    if (line.size() <= 10) return line;
+    return line.mid(line.size() - 11, 10);
+}
+
+void ReceiveRules::processLine(app::RunState& state, int localPort, QString line) {
+    const int slot = state.slotOfPort(localPort);
+    if (!app::RunState::slotInRange(slot)) return;
+    // The count uses the length as received, before a leading CR is removed.
+    state._FileSize[slot] += line.size() + 2;
+    if (line.startsWith(QLatin1Char('\r'))) line.remove(0, 1);
+    if (has(line, u"E62") || has(line, u"E00")) {
+        state._ClientBuff[slot].clear();
+        return;
+    }
+    line = repairYear(std::move(line), state._NowYear);
+    if (state._FsizeIndex == 1) line = sizeCut(line);
+    state._ClientBuff[slot] = line;
+
+    switch (state._RxTypeIndex) {
+    case 91:
+        state._SchDown1[slot] += line + QLatin1String("\r\n");
+        break;
+    case 92:
+        state._SchDown2[slot] += line + QLatin1String("\r\n");
+        break;
+    default:
+        if (common::LineList* pane = state.paneForRoute(state._RxTypeIndex)) pane->append(line);
+    }
+}
+
+} // namespace lgx::link

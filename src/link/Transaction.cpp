@@ -1,0 +1,57 @@
+#include "link/Transaction.h"
+
+#include "app/RunState.h"
+#include "common/CodePage.h"
+
+namespace lgx::link {
+
+using app::RunState;
+
+bool sendText(RunState& state, int slot, const QString& text) {
+    if (!state.slotConnected(slot)) return false;
+    Transport* connection = state._ClientAContext[slot].data();
+    if (!connection || !connection->isOpen()) return false;
+    return connection->write(common::CodePage::encode(text));
+}
+
+bool sendLine(RunState& state, int slot, const QString& line) {
+    return sendText(state, slot, line + QLatin1String("\r\n"));
+}
+
+QString nodeLogId(const RunState& state, int nodeIndex) {
+    if (nodeIndex < 0 || nodeIndex >= config::kNodeCount) return {};
+    return state._DeviceInfo[nodeIndex].DeviceSet.LogID;
+}
+
+namespace {
+bool waitEnds(const RunState& state, int slot, const CommandSpec& command) {
+    return state._Time_Out > command.giveUpAfter || state._delay_stop_flg ||
+           (command.connectionCheck && !state._Client_Connect_flg[slot]);
+}
+} // namespace
+
+bool runTransaction(RunState& state, int slot, const CommandSpec& command) {
+    if (!RunState::slotInRange(slot)) return false;
+    if (command.connectionCheck && !state._Client_Connect_flg[slot]) return false;
+    state._ClientBuff[slot].clear();
+    if (!sendLine(state, slot, command.line)) return false;
+    state.setStatus(3, command.line);
+    state._Time_Out = 0;
+    bool resent = false;
+    for (;;) {
+        if (command.resendAfter >= 0 && !resent && state._Time_Out > command.resendAfter) {
+            sendLine(state, slot, command.line);
+            state.setStatus(3, command.line);
+            resent = true;
+        }
+        if (waitEnds(state, slot, command)) break;
+        state.delay(command.stepMs);
+        ++state._Time_Out;
+        state.setStatus(2, command.progressLabel + QString::number(state._Time_Out) +
+                               command.stepText);
+        if (command.replyHolds(state._ClientBuff[slot])) break;
+    }
+    return command.replyHolds(state._ClientBuff[slot]);
+}
+
+} // namespace lgx::link
