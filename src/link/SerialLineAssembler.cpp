@@ -2,20 +2,10 @@
 
 #include "app/RunState.h"
 #include "common/CodePage.h"
+#include "link/ReceiveRules.h"
 
 namespace lgx::link {
 namespace {
-
-// A year written "08" stands for the PC's year: in a clock reply ("Time Read" / "Time Set" at
-// their fixed columns) or at the start of a line. The TCP receive rules apply the same repair.
-QString repairYear(QString line, const QString& nowYear) {
-    const auto yearAt = [&line](int index) { return line.mid(index, 2) == QLatin1String("08"); };
-    if (line.contains(QLatin1String("Time Read")) && yearAt(10))
-        return line.replace(10, 2, nowYear);
-    if (line.contains(QLatin1String("Time Set")) && yearAt(9)) return line.replace(9, 2, nowYear);
-    if (line.startsWith(QLatin1String("08"))) return line.replace(0, 2, nowYear);
-    return line;
-}
 
 // Bytes of the code page: a byte from 0x81 up leads a two-byte character. CR and LF are never a
 // trail byte, so a line end can be found without decoding.
@@ -80,7 +70,7 @@ void SerialLineAssembler::appendCharacter(QChar c, QStringList& lines) {
 }
 
 QString SerialLineAssembler::completeLine() {
-    const QString line = repairYear(m_state._BuffTemp, m_state._NowYear);
+    const QString line = ReceiveRules::repairYear(m_state._BuffTemp, m_state._NowYear);
     m_state._Buff = line;
     if (!line.isEmpty()) m_state.mmoRxTemp.append(line);
     m_state._BuffTemp.clear();

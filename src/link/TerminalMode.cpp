@@ -2,6 +2,7 @@
 
 #include "app/RunState.h"
 #include "common/Dialogs.h"
+#include "link/TerminalCommands.h"
 #include "link/Transaction.h"
 
 namespace lgx::link {
@@ -25,13 +26,13 @@ void clearBuffer(RunState& state, int slot) {
 
 CommandSpec terminalOpenCommand(const QString& logId) {
     CommandSpec command =
-        kTerminalOpen.withLine(QStringLiteral("#M") + logId + QLatin1String(" T O"));
+        kTerminalOpen.withLine(TerminalCommands::terminalModeOpen(logId));
     command.progressLabel = command.line + QLatin1String(" - ");
     return command;
 }
 
 CommandSpec terminalCloseCommand(const QString& logId) {
-    return kTerminalClose.withLine(QStringLiteral("#M") + logId + QLatin1String(" T C"));
+    return kTerminalClose.withLine(TerminalCommands::terminalModeClose(logId));
 }
 
 bool TCP_Terminal_Mode_Open(RunState& state, int nodeIndex, bool messages) {

@@ -4,6 +4,7 @@
 #include "common/CodePage.h"
 #include "common/Text.h"
 #include "link/SerialLink.h"
+#include "link/Transaction.h"
 #include "link/Transport.h"
 
 namespace lgx::link {
@@ -33,7 +34,7 @@ int TerminalSender::TCPSendmessage(const QString& text, bool cr, bool lf) {
         if (app::RunState::slotInRange(slot)) m_state._ClientBuff[slot].clear();
     };
     return repeat(text, cr, lf, clearReply,
-                  [this, slot](const QByteArray& bytes) { return sendToSlot(slot, bytes); });
+                  [this, slot](const QByteArray& bytes) { return sendBytes(m_state, slot, bytes); });
 }
 
 int TerminalSender::TerminalSendmessage(const QString& text, bool cr, bool lf) {
@@ -61,12 +62,6 @@ int TerminalSender::repeat(const QString& text, bool cr, bool lf,
         m_state.delay(sendInterval(Ed_Interval));
     }
     return sent;
-}
-
-bool TerminalSender::sendToSlot(int slot, const QByteArray& bytes) {
-    if (!m_state.slotConnected(slot)) return false;
-    Transport* connection = m_state._ClientAContext[slot];
-    return connection && connection->isOpen() && connection->write(bytes);
 }
 
 void TerminalSender::setCount(int count, int total) {

@@ -49,7 +49,6 @@ signals:
 private:
     int repeat(const QString& text, bool cr, bool lf, const std::function<void()>& clearReply,
                const std::function<bool(const QByteArray&)>& send);
-    bool sendToSlot(int slot, const QByteArray& bytes);
     void setCount(int count, int total);
 
     app::RunState& m_state;

@@ -7,11 +7,15 @@ namespace lgx::link {
 
 using app::RunState;
 
-bool sendText(RunState& state, int slot, const QString& text) {
+bool sendBytes(RunState& state, int slot, const QByteArray& bytes) {
     if (!state.slotConnected(slot)) return false;
     Transport* connection = state._ClientAContext[slot].data();
     if (!connection || !connection->isOpen()) return false;
-    return connection->write(common::CodePage::encode(text));
+    return connection->write(bytes);
+}
+
+bool sendText(RunState& state, int slot, const QString& text) {
+    return sendBytes(state, slot, common::CodePage::encode(text));
 }
 
 bool sendLine(RunState& state, int slot, const QString& line) {

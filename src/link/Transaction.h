@@ -13,6 +13,8 @@ namespace lgx::link {
 // page. False, with nothing written, when the slot is outside 0..254, not connected, or its
 // connection is gone or closed.
 bool sendText(app::RunState& state, int slot, const QString& text);
+// The same for bytes already in the code page.
+bool sendBytes(app::RunState& state, int slot, const QByteArray& bytes);
 // sendText of `line` + CR LF.
 bool sendLine(app::RunState& state, int slot, const QString& line);
 

@@ -4,21 +4,33 @@
 #include "app/ui/MainWindow.h"
 #include "config/DeviceTree.h"
 #include "config/ui/DeviceSetupController.h"
+#include "link/LoggerServer.h"
 #include "link/SerialLink.h"
 #include "link/TerminalSender.h"
+#include "link/ui/ServerController.h"
 #include "link/ui/TerminalController.h"
+#include "logger/ClockController.h"
+#include "logger/ui/ClockButtons.h"
 
 namespace lgx::app::ui {
 
 struct Wiring::Parts {
     Parts(TfLGX710_Main& window, RunState& state)
-        : setup(window, state, tree), serial(state), sender(state, &serial),
-          terminal(window, state, serial, sender) {}
+        : setup(window, state, tree), server(state), servers(window, state, tree, server),
+          serial(state), sender(state, &serial), terminal(window, state, serial, sender),
+          clock(state), clockButtons(window, tree, server, clock) {
+        setup.portApplied = [this](int port) { server.addBinding(port); };
+        setup.showServerState = [this] { servers.showServerButtons(); };
+    }
     config::DeviceTree tree;
     config::ui::DeviceSetupController setup;
+    link::LoggerServer server;
+    link::ui::ServerController servers;
     link::SerialLink serial;
     link::TerminalSender sender;
     link::ui::TerminalController terminal;
+    logger::ClockController clock;
+    logger::ui::ClockButtons clockButtons;
 };
 
 Wiring::Wiring(TfLGX710_Main& window, RunState& state)

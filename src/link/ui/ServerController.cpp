@@ -1,0 +1,152 @@
+#include "link/ui/ServerController.h"
+
+#include "app/RunState.h"
+#include "app/ui/MainWindow.h"
+#include "common/Text.h"
+#include "config/DeviceTree.h"
+#include "link/LoggerServer.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace lgx::link::ui {
+
+using app::ui::TfLGX710_Main;
+
+ServerController::ServerController(TfLGX710_Main& window, app::RunState& state,
+                                   const config::DeviceTree& tree, LoggerServer& server)
+    : QObject(&window), w(window), m_state(state), m_tree(tree), m_server(server) {
+    w.hooks.fillIPList = [this] { fillIPList(); };
+    connect(w.btnServerClosed, &QPushButton::clicked, this, &ServerController::ServerOpen);
+    connect(w.btnServerOpened, &QPushButton::clicked, this, &ServerController::stopHandler);
+    connect(w.cbbPortList, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+        m_state._Default_Port = LoggerServer::basePortFromText(text);
+    });
+    connect(w.SpeedButton1, &QAbstractButton::clicked, this, &ServerController::SpeedButton1Click);
+    connect(w.cbbTCPPortNo, &QComboBox::currentTextChanged, this,
+            &ServerController::cbbTCPPortNoChange);
+    connect(&w.tmrMonitoring, &QTimer::timeout, this, &ServerController::tmrMonitoringTimer);
+    connect(&w.tmrConnectIng, &QTimer::timeout, this, &ServerController::tmrConnectIngTimer);
+    connect(&m_server, &LoggerServer::runningChanged, this, &ServerController::showServerButtons);
+    connect(&m_server, &LoggerServer::monitoringRequested, this, [this] { w.tmrMonitoring.start(); });
+}
+
+void ServerController::fillIPList() {
+    w.cbbIPList->clear();
+    w.cbbIPList->addItems(LoggerServer::localIPv4Addresses());
+    if (w.cbbIPList->count() > 0)
+        w.cbbIPList->setCurrentIndex(0);
+}
+
+QStringList ServerController::loggerPortTexts() const {
+    QStringList ports;
+    int i = 0;
+    m_tree.forEach([&](const config::DeviceNode* node) {
+        if (!node->hasChildren() && i < config::kNodeCount)
+            ports << m_state._DeviceInfo[i].ModemSet.CallCMD;
+        ++i;
+    });
+    return ports;
+}
+
+void ServerController::ServerOpen() {
+    const QString base = w.cbbPortList->currentText();
+    m_state._Default_Port = LoggerServer::basePortFromText(base);
+    m_server.ServerOpen(loggerPortTexts(), w.cbbIPList->currentText());
+    // After a start the selector lists the bound ports (its text stays the base port).
+    const QSignalBlocker block(w.cbbPortList);
+    w.cbbPortList->clear();
+    w.cbbPortList->addItems(m_server.boundPorts());
+    w.cbbPortList->setEditText(base);
+    showServerButtons();
+}
+
+void ServerController::stopHandler() {
+    m_server.ServerClose(loggerPortTexts());
+    w.tmrScheduleMaster.stop();
+    if (stopSchedule)
+        stopSchedule();
+    w.tmrKVXCal.stop();
+    w.grbSetup->setEnabled(true);
+    m_state._delay_stop_flg = true;
+    w.tmrMonitoring.stop();
+    int i = 0;
+    for (QTreeWidgetItemIterator it(w.ProjectView); *it; ++it, ++i)
+        if ((*it)->childCount() == 0)
+            TfLGX710_Main::setTreePicture(*it, 1);
+    w.ProjectView->viewport()->update();
+    showServerButtons();
+}
+
+void ServerController::showServerButtons() {
+    const bool running = m_server.isRunning();
+    w.btnServerOpened->setVisible(running);
+    w.btnServerClosed->setVisible(!running);
+}
+
+void ServerController::SpeedButton1Click() {
+    const QSignalBlocker block(w.cbbTCPPortNo);
+    w.cbbTCPPortNo->clear();
+    w.cbbTCPPortNo->addItems(LoggerServer::portChoices(loggerPortTexts(), m_state._Default_Port));
+    m_justRefreshed = true;
+}
+
+void ServerController::cbbTCPPortNoChange(const QString& text) {
+    if (text != QStringLiteral("New") || !m_justRefreshed)
+        return;
+    m_justRefreshed = false;
+    QStringList items;
+    for (int i = 0; i < w.cbbTCPPortNo->count(); ++i)
+        items << w.cbbTCPPortNo->itemText(i);
+    const QString port = LoggerServer::newPortChoice(items, m_state._Default_Port);
+    const QSignalBlocker block(w.cbbTCPPortNo);
+    w.cbbTCPPortNo->addItem(port);
+    w.cbbTCPPortNo->setCurrentIndex(w.cbbTCPPortNo->count() - 1);
+}
+
+void ServerController::tmrMonitoringTimer() {
+    if (w.tmrConnectIng.isActive())
+        return;
+    w.tmrMonitoring.stop();
+    showServerButtons();
+    const int selected = m_state._Selected_index;
+    if (selected >= 0 && selected < config::kNodeCount) {
+        const config::DeviceNode* node = m_tree.nodeAt(selected);
+        const int slot = m_state.clientSlot(selected);
+        if (slot >= 0) {
+            const bool live = node && !node->hasChildren() && m_state.slotConnected(slot);
+            w.imgconnect->setVisible(live);
+            w.imgdisConnect->setVisible(!live);
+            w.speConnected->setColor(live ? QColor(0x00, 0xff, 0x00) : QColor(0x80, 0x80, 0x80));
+        }
+    }
+    int i = 0;
+    for (QTreeWidgetItemIterator it(w.ProjectView); *it; ++it, ++i) {
+        if ((*it)->childCount() > 0) {
+            TfLGX710_Main::setTreePicture(*it, 3);
+            continue;
+        }
+        const int slot = m_state.clientSlot(i);
+        if (slot > 0)
+            TfLGX710_Main::setTreePicture(*it, m_state.slotConnected(slot) ? 2 : 1);
+    }
+    if (m_state._ConnectChange_flg) {
+        w.ProjectView->viewport()->update();
+        m_state._ConnectChange_flg = false;
+    }
+    w.tmrMonitoring.start();
+}
+
+void ServerController::tmrConnectIngTimer() {
+    if (m_state._Stop_Flag)
+        w.tmrConnectIng.stop();
+    const bool showConnected = !w.imgdisConnect->isHidden();
+    w.imgconnect->setVisible(showConnected);
+    w.imgdisConnect->setVisible(!showConnected);
+}
+
+} // namespace lgx::link::ui

@@ -1,0 +1,51 @@
+#pragma once
+#include <QObject>
+#include <QStringList>
+#include <functional>
+
+namespace lgx::app {
+class RunState;
+}
+namespace lgx::app::ui {
+class TfLGX710_Main;
+}
+namespace lgx::config {
+class DeviceTree;
+}
+
+namespace lgx::link {
+class LoggerServer;
+}
+
+namespace lgx::link::ui {
+
+// Wires the server box, the port choices and the connection display (tool-bar pictures, lamp,
+// tree pictures, blink during a clock read) to the logger server.
+class ServerController : public QObject {
+    Q_OBJECT
+public:
+    ServerController(app::ui::TfLGX710_Main& window, app::RunState& state,
+                     const config::DeviceTree& tree, LoggerServer& server);
+
+    std::function<void()> stopSchedule; // the stop handler also ends the schedule
+
+    void fillIPList();
+    void ServerOpen();
+    void stopHandler();
+    void SpeedButton1Click();
+    void cbbTCPPortNoChange(const QString& text);
+    void tmrMonitoringTimer();
+    void tmrConnectIngTimer();
+    void showServerButtons();
+    // Port texts of the nodes without children, in tree order (node i uses _DeviceInfo[i]).
+    QStringList loggerPortTexts() const;
+
+private:
+    app::ui::TfLGX710_Main& w;
+    app::RunState& m_state;
+    const config::DeviceTree& m_tree;
+    LoggerServer& m_server;
+    bool m_justRefreshed = false;
+};
+
+} // namespace lgx::link::ui

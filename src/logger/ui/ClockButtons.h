@@ -1,0 +1,37 @@
+#pragma once
+#include <QObject>
+
+namespace lgx::app::ui {
+class TfLGX710_Main;
+}
+namespace lgx::config {
+class DeviceTree;
+}
+namespace lgx::link {
+class LoggerServer;
+}
+
+namespace lgx::logger {
+class ClockController;
+}
+
+namespace lgx::logger::ui {
+
+// Wires the tool-bar "로거시간" button and the PROG tab "시간설정" button to the clock commands.
+class ClockButtons : public QObject {
+    Q_OBJECT
+public:
+    ClockButtons(app::ui::TfLGX710_Main& window, const config::DeviceTree& tree,
+                 const link::LoggerServer& server, ClockController& clock);
+
+    void btnConnectTapClick();
+    void Btn_TiemSetClick();
+
+private:
+    app::ui::TfLGX710_Main& w;
+    const config::DeviceTree& m_tree;
+    const link::LoggerServer& m_server;
+    ClockController& m_clock;
+};
+
+} // namespace lgx::logger::ui
