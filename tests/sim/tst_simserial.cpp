@@ -1,5 +1,5 @@
 // The simulated logger served over a serial line: a socat pty pair stands in for the cable.
-#include "PtyPair.h"
+#include "support/PtyPair.h"
 #include "SimRig.h"
 
 #include "sim/SerialLink.h"
@@ -31,14 +31,14 @@ class tst_SimSerial : public QObject {
 private slots:
     void init() {
         pty = std::make_unique<PtyPair>();
-        QString why;
-        if (!pty->start(&why)) QSKIP(qPrintable(why));
+        if (!PtyPair::socatInstalled()) QSKIP("socat is not installed");
+        QVERIFY2(pty->start(), qPrintable(pty->error()));
         session = std::make_unique<LoggerSession>(QStringLiteral("00"));
         session->device().clock().setHostClock(
             [] { return QDateTime(QDate(2023, 6, 8), QTime(14, 30, 0)); });
         link = std::make_unique<SerialLink>(*session);
-        QVERIFY2(link->open(pty->b), qPrintable(link->errorString()));
-        terminal = std::make_unique<QSerialPort>(pty->a);
+        QVERIFY2(link->open(pty->pathB()), qPrintable(link->errorString()));
+        terminal = std::make_unique<QSerialPort>(pty->pathA());
         QVERIFY2(terminal->open(QIODevice::ReadWrite), qPrintable(terminal->errorString()));
         received.clear();
         connect(terminal.get(), &QSerialPort::readyRead, this,

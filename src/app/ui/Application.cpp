@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QPalette>
 #include <QPointer>
+#include <QScreen>
 #include <QStyleFactory>
 #include <exception>
 
@@ -78,6 +79,8 @@ int runApplication(int argc, char* argv[]) {
     main.setCompanions(&versionMaker, &chart);
     TFm_Update update(&main);
 
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        main.move(screen->availableGeometry().center() - main.rect().center());
     main.show();
     update.show();
     const int rc = app.exec();
