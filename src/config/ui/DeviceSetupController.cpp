@@ -27,7 +27,8 @@ namespace {
 constexpr int kNodeRole = Qt::UserRole + 2;
 
 DeviceNode* nodeOf(const QTreeWidgetItem* item) {
-    return item ? reinterpret_cast<DeviceNode*>(item->data(0, kNodeRole).value<quintptr>()) : nullptr;
+    return item ? reinterpret_cast<DeviceNode*>(item->data(0, kNodeRole).value<quintptr>())
+                : nullptr;
 }
 } // namespace
 
@@ -37,8 +38,12 @@ DeviceSetupController::DeviceSetupController(app::ui::TfLGX710_Main& window, app
     QTreeWidget* view = w.ProjectView;
     connect(view, &QTreeWidget::itemClicked, this, [this] { ProjectViewClick(); });
     connect(view, &QTreeWidget::itemDoubleClicked, this, [this] { ProjectViewDblClick(); });
+    // Only the in-place editor makes an item's text differ from its node's; other changes of an
+    // item (its picture, set by the connection display) are no rename. An edit left with Escape
+    // or without a change reports nothing.
     connect(view, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
-        if (m_renaming && column == 0)
+        const DeviceNode* node = nodeOf(item);
+        if (column == 0 && node && item->text(0) != node->text)
             ProjectViewEdited(item, item->text(0));
     });
     view->installEventFilter(this);
@@ -56,12 +61,13 @@ DeviceSetupController::DeviceSetupController(app::ui::TfLGX710_Main& window, app
     w.hooks.loadDeviceTree = [this] { loadDeviceTree(); };
 }
 
-DeviceNode* DeviceSetupController::selectedNode() const { return nodeOf(w.ProjectView->currentItem()); }
+DeviceNode* DeviceSetupController::selectedNode() const {
+    return nodeOf(w.ProjectView->currentItem());
+}
 
 QTreeWidgetItem* DeviceSetupController::itemOf(const DeviceNode* node) const {
     for (QTreeWidgetItemIterator it(w.ProjectView); *it; ++it)
-        if (nodeOf(*it) == node)
-            return *it;
+        if (nodeOf(*it) == node) return *it;
     return nullptr;
 }
 
@@ -72,8 +78,7 @@ QTreeWidgetItem* DeviceSetupController::addItem(DeviceNode* node) {
     item->setData(0, kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(node)));
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     app::ui::TfLGX710_Main::setTreePicture(item, 1);
-    if (parentItem)
-        app::ui::TfLGX710_Main::setTreePicture(parentItem, 3);
+    if (parentItem) app::ui::TfLGX710_Main::setTreePicture(parentItem, 3);
     return item;
 }
 
@@ -83,7 +88,9 @@ void DeviceSetupController::rebuildView() {
     m_tree.forEach([this](DeviceNode* node) { addItem(node); });
 }
 
-void DeviceSetupController::showSetupTab() { w.PageControl1->setCurrentWidget(w.tabSetup); }
+void DeviceSetupController::showSetupTab() {
+    w.PageControl1->setCurrentWidget(w.tabSetup);
+}
 
 SetupPanel DeviceSetupController::readPanel() const {
     SetupPanel p;
@@ -130,8 +137,8 @@ Setup DeviceSetupController::SetUpApply(const QString& name, const DeviceNode& n
 }
 
 void DeviceSetupController::SetupEnable(bool enable) {
-    QList<QWidget*> cleared{w.cbbPortno,   w.cbbBaudrate,   w.edtModemNo,   w.clbModemType,
-                            w.cbbTCPPortNo, w.edtInterval,   w.edtDelay,     w.edtSaveFolder,
+    QList<QWidget*> cleared{w.cbbPortno,    w.cbbBaudrate, w.edtModemNo, w.clbModemType,
+                            w.cbbTCPPortNo, w.edtInterval, w.edtDelay,   w.edtSaveFolder,
                             w.edtSaveFile1, w.edtSaveFile2};
     QList<QCheckBox*> checks{w.ckbScheduleDownload, w.ckbSensorNoCheck, w.ckbDeleteData,
                              w.ckbAppendData, w.ckbKVXCal};
@@ -173,20 +180,17 @@ void DeviceSetupController::PVClick() {
     w.lbeDeviceInfo->setVisible(true);
     w.setWindowTitle(m_state._Version + QStringLiteral(" - ") + node->data.DeviceSet.DeviceName);
     writePanel(panelFromSetup(node->data));
-    if (showServerState)
-        showServerState();
+    if (showServerState) showServerState();
 }
 
 void DeviceSetupController::ProjectViewClick() {
     PVClick();
-    if (DeviceNode* node = selectedNode())
-        w.lbeClickName->setText(node->data.DeviceSet.DeviceName);
+    if (DeviceNode* node = selectedNode()) w.lbeClickName->setText(node->data.DeviceSet.DeviceName);
 }
 
 void DeviceSetupController::btnApplyClick() {
     DeviceNode* node = selectedNode();
-    if (!node || m_state._Selected_index < 0)
-        return;
+    if (!node || m_state._Selected_index < 0) return;
     if (auto refusal = portRefusal(w.cbbTCPPortNo->currentText(), m_state._Default_Port)) {
         common::Dialogs::current().message(*refusal);
         return;
@@ -194,8 +198,7 @@ void DeviceSetupController::btnApplyClick() {
     node->data = SetUpApply(node->text, *node);
     NodeSettingSave(m_tree, m_state._DeviceInfo, m_state._Selected_index);
     const int port = common::StrToIntDef(w.cbbTCPPortNo->currentText(), 0);
-    if (!node->hasChildren() && port > m_state._Default_Port && portApplied)
-        portApplied(port);
+    if (!node->hasChildren() && port > m_state._Default_Port && portApplied) portApplied(port);
 }
 
 void DeviceSetupController::btnDeviceAddClick() {
@@ -221,16 +224,14 @@ void DeviceSetupController::btnDeviceSubAddClick() {
     showSetupTab();
     DeviceNode* selected = selectedNode();
     if (auto refusal = addRefusal(m_tree, selected, true)) {
-        common::Dialogs::current().message(*refusal);
+        if (!refusal->isEmpty()) // with nothing selected nothing is added and nothing said
+            common::Dialogs::current().message(*refusal);
         return;
     }
-    if (!selected)
-        return;
     AllSettingSave(m_tree, m_state._DeviceInfo);
     const Setup record = newNodeForAddBelow(readPanel(), *selected);
     addItem(m_tree.appendChild(selected, QStringLiteral("NewDevice"), record));
-    if (QTreeWidgetItem* item = itemOf(selected))
-        item->setExpanded(true);
+    if (QTreeWidgetItem* item = itemOf(selected)) item->setExpanded(true);
     PVClick();
     AllSettingSave(m_tree, m_state._DeviceInfo);
 }
@@ -252,12 +253,15 @@ void DeviceSetupController::btnDeviceDelClick() {
 }
 
 void DeviceSetupController::ProjectViewEdited(QTreeWidgetItem* item, const QString& text) {
-    m_renaming = false;
     DeviceNode* node = nodeOf(item);
-    if (!node || m_state._Selected_index < 0 || node != selectedNode())
-        return;
-    // An empty name would mark the record as unused and the node would vanish at the next start.
-    if (text.trimmed().isEmpty()) {
+    if (!node) return;
+    // The rename applies the panel, so it is taken only for the node the panel shows. The edit
+    // may end after the current item already moved on (an arrow key ends it), but before that
+    // node is shown. An empty name would mark the record as unused and the node would vanish at
+    // the next start. A refused rename puts the old text back, so the tree never shows a name
+    // that is not stored.
+    if (m_state._Selected_index < 0 || m_tree.indexOf(node) != m_state._Selected_index ||
+        text.trimmed().isEmpty()) {
         const QSignalBlocker block(w.ProjectView);
         item->setText(0, node->text);
         return;
@@ -277,17 +281,15 @@ void DeviceSetupController::ProjectViewDblClick() {
         m_state._Selected_index = -1;
         return;
     }
-    if (node->hasChildren())
-        SetupEnable(false);
+    if (node->hasChildren()) SetupEnable(false);
 }
 
 void DeviceSetupController::SelectDir() {
     QString start = w.edtSaveFolder->text();
-    if (start.isEmpty() || !QDir(start).exists())
-        start = common::ProgramFolder::path();
-    const QString chosen = common::Dialogs::current().selectFolder(QStringLiteral("Select Folder"), start);
-    if (!chosen.isEmpty())
-        w.edtSaveFolder->setText(chosen);
+    if (start.isEmpty() || !QDir(start).exists()) start = common::ProgramFolder::path();
+    const QString chosen =
+        common::Dialogs::current().selectFolder(QStringLiteral("Select Folder"), start);
+    if (!chosen.isEmpty()) w.edtSaveFolder->setText(chosen);
 }
 
 void DeviceSetupController::SettingBackUpClick() {
@@ -301,13 +303,18 @@ void DeviceSetupController::SettingRestoreClick() {
     request.defaultSuffix = QStringLiteral("csv");
     request.filter = QStringLiteral("csv files (*.csv *.CSV)");
     const QString path = common::Dialogs::current().openFile(request);
+    // The model is rebuilt also when "Setting.dat" cannot be stored afterwards; the view must
+    // follow it then too, or its items would point at nodes that no longer exist.
+    bool rebuilt = false;
+    const auto watch =
+        connect(&m_tree, &DeviceTree::structureChanged, this, [&rebuilt] { rebuilt = true; });
     const RestoreResult result = SettingBackup_open(path, m_tree, m_state._DeviceInfo);
-    if (!result.ok) {
-        common::Dialogs::current().message(result.message);
-        return;
+    disconnect(watch);
+    if (rebuilt) {
+        m_state._Selected_index = -1;
+        rebuildView();
     }
-    m_state._Selected_index = -1;
-    rebuildView();
+    if (!result.ok) common::Dialogs::current().message(result.message);
 }
 
 void DeviceSetupController::loadDeviceTree() {
@@ -337,10 +344,8 @@ bool DeviceSetupController::eventFilter(QObject* watched, QEvent* event) {
         }
         if (watched == w.ProjectView) {
             if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_F2) {
-                if (QTreeWidgetItem* item = w.ProjectView->currentItem()) {
-                    m_renaming = true;
+                if (QTreeWidgetItem* item = w.ProjectView->currentItem())
                     w.ProjectView->editItem(item, 0);
-                }
                 return true;
             }
             if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat() &&

@@ -62,7 +62,6 @@ private:
     app::ui::TfLGX710_Main& w;
     app::RunState& m_state;
     DeviceTree& m_tree;
-    bool m_renaming = false;
 };
 
 } // namespace lgx::config::ui

@@ -1,0 +1,129 @@
+#pragma once
+// A main window whose device tree and setup panel are wired to the settings model, in a temporary
+// program folder with scripted dialogs; helpers to store a tree before start-up, to click and edit
+// nodes the way the operator does, and to read back what "Setting.dat" holds.
+#include "app/RunState.h"
+#include "app/ui/MainWindow.h"
+#include "config/ConfigTrees.h"
+#include "config/DeviceTree.h"
+#include "config/SettingsFile.h"
+#include "config/ui/DeviceSetupController.h"
+#include "support/FakeDialogs.h"
+#include "support/ProgramFolderFixture.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace lgx::test {
+
+// Two sites; S1 holds a logger, and a group whose level-2 group holds a level-3 logger:
+// S1(A,G(B,C(D))),S2(E). Every record carries texts, so the start-up apply pass shows.
+inline config::DeviceTable standardTable() {
+    const QStringList names{"S1", "A", "G", "B", "C", "D", "S2", "E"};
+    const QList<int> levels{0, 1, 1, 2, 2, 3, 0, 1};
+    config::DeviceTable table = tableOf(names, levels);
+    for (int k = 0; k < names.size(); ++k) {
+        config::Setup& s = table[size_t(k)];
+        s = loggerRecord(names[k], QString::number(20001 + k));
+        s.DeviceSet.TreeLevel = levels[k];
+        s.ModemSet.ModemNo = QStringLiteral("010-1234-567%1").arg(k);
+        s.PortSet.COMPORT = 4;
+        s.PortSet.Baudrate = QStringLiteral("9600");
+        s.PortSet.Parity = QStringLiteral("None");
+        s.PortSet.StopBits = QStringLiteral("1");
+        s.ScheduleSet.SchDown = true;
+        s.ScheduleSet.DelayMin = 7;
+        s.SaveFileSet.SavePath = QStringLiteral("/data/") + names[k];
+        s._KVXSetPath = QStringLiteral("C:/old/sKVX_") + names[k] + QStringLiteral(".dat");
+    }
+    return table;
+}
+inline const QString kStandardShape = QStringLiteral("S1(A,G(B,C(D))),S2(E)");
+
+class SetupPanelHarness {
+public:
+    ProgramFolderFixture home;
+    FakeDialogs dialogs;
+    app::RunState state;
+    app::ui::TfLGX710_Main window{state};
+    config::DeviceTree tree;
+    // Declared after the window: destroyed first, so the window never deletes it a second time.
+    config::ui::DeviceSetupController controller{window, state, tree};
+
+    QTreeWidget* view() const { return window.ProjectView; }
+
+    // Writes "Setting.dat" with the model functions; call before start().
+    static bool store(const config::DeviceTable& table) { return config::SettingSave(table); }
+    // Shows the window: the start-up display loads the tree and runs the apply pass.
+    void start() { window.show(); }
+
+    QByteArray settingsBytes() const { return home.read(QStringLiteral("Setting.dat")); }
+    static config::DeviceTable storedTable() {
+        config::DeviceTable table{};
+        config::SettingOpen(table);
+        return table;
+    }
+    static config::Setup storedSlot(int k) { return storedTable()[size_t(k)]; }
+    static QStringList storedNames() {
+        QStringList names;
+        for (const config::Setup& s : storedTable())
+            if (s.used()) names << s.DeviceSet.DeviceName;
+        return names;
+    }
+
+    QTreeWidgetItem* item(const QString& text) const {
+        const auto found = view()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.constFirst();
+    }
+    config::DeviceNode* node(const QString& text) const {
+        config::DeviceNode* match = nullptr;
+        tree.forEach([&](config::DeviceNode* n) {
+            if (!match && n->text == text) match = n;
+        });
+        return match;
+    }
+    // A mouse click on the node's row, as the operator makes it.
+    void click(const QString& text) const {
+        QTreeWidgetItem* it = item(text);
+        if (!it) return;
+        view()->scrollToItem(it);
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {},
+                          view()->visualItemRect(it).center());
+    }
+    // F2 on the selected node, the text typed over the old one; returns the open editor.
+    QLineEdit* editSelected(const QString& typed) const {
+        QTest::keyClick(view(), Qt::Key_F2);
+        auto* editor = view()->findChild<QLineEdit*>();
+        if (editor) {
+            editor->selectAll();
+            QTest::keyClick(editor, Qt::Key_Backspace);
+            QTest::keyClicks(editor, typed);
+        }
+        return editor;
+    }
+    // Ends the edit with `key`; the delegate hands an Enter over through the event queue.
+    static void endEdit(QLineEdit* editor, Qt::Key key) {
+        QTest::keyClick(editor, key);
+        QCoreApplication::processEvents();
+    }
+
+    static QString shapeOf(const QTreeWidgetItem* item) {
+        QString s = item->text(0);
+        if (item->childCount() == 0) return s;
+        QStringList parts;
+        for (int i = 0; i < item->childCount(); ++i)
+            parts << shapeOf(item->child(i));
+        return s + QLatin1Char('(') + parts.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    // The tree as the view shows it, in the form of shapeOf(DeviceTree).
+    QString viewShape() const {
+        QStringList parts;
+        for (int i = 0; i < view()->topLevelItemCount(); ++i)
+            parts << shapeOf(view()->topLevelItem(i));
+        return parts.join(QLatin1Char(','));
+    }
+    QString modelShape() const { return test::shapeOf(tree); }
+};
+
+} // namespace lgx::test

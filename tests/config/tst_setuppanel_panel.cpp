@@ -1,0 +1,436 @@
+// The setup panel: what a click on a node shows, what Apply and rename store in "Setting.dat", the
+// save-folder picker and the Ctrl+Enter switch of the version maker button.
+#include "common/ProgramFolder.h"
+#include "config/SetupPanelHarness.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace lgx;
+using test::SetupPanelHarness;
+
+namespace {
+// Slot of logger A in the standard tree S1(A,G(B,C(D))),S2(E).
+constexpr int kSlotA = 1;
+
+// Every byte of the file except record k.
+QByteArray withoutRecord(QByteArray image, int k) {
+    return image.remove(qsizetype(k) * config::kRecordSize, config::kRecordSize);
+}
+} // namespace
+
+class tst_SetupPanel : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        h = std::make_unique<SetupPanelHarness>();
+        QVERIFY(h->store(test::standardTable()));
+        h->start();
+    }
+    void cleanup() { h.reset(); }
+
+    // ---- showing a node
+
+    void clickingALoggerFillsThePanelAndTheLabels() {
+        h->click(QStringLiteral("A"));
+        QCOMPARE(h->state._Selected_index, kSlotA);
+        auto& w = h->window;
+        QCOMPARE(
+            w.lbeDeviceInfo->text(),
+            QStringLiteral("LogID: 01  PortNo: 20002  Communication: TCP  ModemNo: 010-1234-5671"));
+        QVERIFY(!w.lbeDeviceInfo->isHidden());
+        QCOMPARE(w.windowTitle(), QStringLiteral("LGX710_TCP Ver1.6.0 -230608 - A"));
+        QCOMPARE(w.lbeClickName->text(), QStringLiteral("A"));
+        QCOMPARE(w.lbeSelectedDeviceName->text(), QStringLiteral("A"));
+        QCOMPARE(w.clbLogID->currentText(), QStringLiteral("01"));
+        QCOMPARE(w.cbbTCPPortNo->currentText(), QStringLiteral("20002"));
+        QCOMPARE(w.cbbPortno->currentText(), QStringLiteral("COM4"));
+        QCOMPARE(w.cbbBaudrate->currentText(), QStringLiteral("9600"));
+        QCOMPARE(w.edtInterval->text(), QStringLiteral("30"));
+        QCOMPARE(w.edtDelay->text(), QStringLiteral("7"));
+        QCOMPARE(w.edtSaveFolder->text(), QStringLiteral("/data/A"));
+        QCOMPARE(w.edtSaveFile2->text(), QStringLiteral("A_backup"));
+        QVERIFY(w.ckbScheduleDownload->isChecked());
+        for (QWidget* c : std::initializer_list<QWidget*>{w.edtModemNo, w.cbbTCPPortNo, w.clbLogID,
+                                                          w.edtInterval, w.ckbSensorNoCheck})
+            QVERIFY(c->isEnabled());
+    }
+
+    void theInformationLineNamesTheLink_data() {
+        QTest::addColumn<QString>("modemType");
+        QTest::addColumn<QString>("info");
+        const QString head = QStringLiteral("LogID: 01  PortNo: 20002  Communication: ");
+        QTest::newRow("TCP modem") << "MTX-415-TCP" << head + "TCP  ModemNo: 010-1234-5671";
+        QTest::newRow("LTE modem") << "MTX-415" << head + "LTE  ModemNo: 010-1234-5671";
+        QTest::newRow("direct line") << "Direct RS232" << head + "Serial";
+    }
+    void theInformationLineNamesTheLink() {
+        QFETCH(QString, modemType);
+        QFETCH(QString, info);
+        h->click(QStringLiteral("A"));
+        h->window.clbModemType->setEditText(modemType);
+        QTest::mouseClick(h->window.btnApply, Qt::LeftButton);
+        h->click(QStringLiteral("E"));
+        h->click(QStringLiteral("A"));
+        QCOMPARE(h->window.lbeDeviceInfo->text(), info);
+    }
+
+    void clickingAGroupingNodeEmptiesAndDisablesThePanel() {
+        h->click(QStringLiteral("A"));
+        h->window.ckbKVXCal->setChecked(true);
+        h->click(QStringLiteral("G"));
+        auto& w = h->window;
+        QCOMPARE(h->state._Selected_index, 2);
+        QVERIFY(w.lbeDeviceInfo->isHidden());
+        QCOMPARE(w.lbeSelectedDeviceName->text(), QStringLiteral("G"));
+        QCOMPARE(w.lbeClickName->text(), QStringLiteral("G"));
+        QVERIFY(!w.ckbKVXCal->isChecked());
+        for (QLineEdit* e : {w.edtModemNo, w.edtInterval, w.edtDelay, w.edtSaveFolder,
+                             w.edtSaveFile1, w.edtSaveFile2}) {
+            QVERIFY2(e->text().isEmpty() && !e->isEnabled(), qPrintable(e->objectName()));
+        }
+        for (QComboBox* c : {w.cbbTCPPortNo, w.clbModemType, w.cbbPortno, w.cbbBaudrate})
+            QVERIFY2(c->currentText().isEmpty() && !c->isEnabled(), qPrintable(c->objectName()));
+        for (QCheckBox* c : {w.ckbScheduleDownload, w.ckbSensorNoCheck, w.ckbKVXCal})
+            QVERIFY(!c->isChecked() && !c->isEnabled());
+        QVERIFY(!w.clbLogID->isEnabled());
+        QCOMPARE(w.clbLogID->currentText(), QStringLiteral("01"));
+    }
+
+    void releasingAnArrowKeyShowsTheNodeItMovedTo() {
+        h->click(QStringLiteral("S1"));
+        QVERIFY(h->window.lbeDeviceInfo->isHidden());
+        QTest::keyClick(h->view(), Qt::Key_Down);
+        QCOMPARE(h->view()->currentItem(), h->item(QStringLiteral("A")));
+        QCOMPARE(h->state._Selected_index, kSlotA);
+        QVERIFY(!h->window.lbeDeviceInfo->isHidden());
+        QCOMPARE(h->window.lbeClickName->text(), QStringLiteral("A"));
+        QCOMPARE(h->window.cbbTCPPortNo->currentText(), QStringLiteral("20002"));
+        QTest::keyClick(h->view(), Qt::Key_Up);
+        QCOMPARE(h->state._Selected_index, 0);
+        QVERIFY(h->window.lbeDeviceInfo->isHidden());
+        QVERIFY(!h->window.edtModemNo->isEnabled());
+    }
+
+    // ---- Apply
+
+    void applyStoresTheLinkKindPortNumberAndTimes_data() {
+        QTest::addColumn<QString>("modemType");
+        QTest::addColumn<QString>("portText");
+        QTest::addColumn<QString>("interval");
+        QTest::addColumn<QString>("delay");
+        QTest::addColumn<int>("communication");
+        QTest::addColumn<int>("comport");
+        QTest::addColumn<int>("intervalMin");
+        QTest::addColumn<int>("delayMin");
+        QTest::newRow("LTE modem, com7") << "MTX-415"
+                                         << "com7"
+                                         << "15"
+                                         << "2" << 2 << 7 << 15 << 2;
+        QTest::newRow("TCP modem, COM7") << "MTX-415-TCP"
+                                         << "COM7"
+                                         << "10"
+                                         << "3" << 3 << 7 << 10 << 3;
+        QTest::newRow("direct line, bare 7") << "Direct TCP"
+                                             << "7"
+                                             << "60"
+                                             << "5" << 0 << 7 << 60 << 5;
+        QTest::newRow("other type, COMx") << "LTE-X"
+                                          << "COMx"
+                                          << "20"
+                                          << "1" << 0 << 0 << 20 << 1;
+        QTest::newRow("interval not a number") << "MTX-415-TCP"
+                                               << "COM1"
+                                               << "ten"
+                                               << "5" << 3 << 1 << 60 << 5;
+        QTest::newRow("delay empty") << "MTX-415-TCP"
+                                     << "COM1"
+                                     << "30"
+                                     << "" << 3 << 1 << 30 << 5;
+    }
+    void applyStoresTheLinkKindPortNumberAndTimes() {
+        QFETCH(QString, modemType);
+        QFETCH(QString, portText);
+        QFETCH(QString, interval);
+        QFETCH(QString, delay);
+        QFETCH(int, communication);
+        QFETCH(int, comport);
+        QFETCH(int, intervalMin);
+        QFETCH(int, delayMin);
+        h->click(QStringLiteral("A"));
+        h->window.clbModemType->setEditText(modemType);
+        h->window.cbbPortno->setEditText(portText);
+        h->window.edtInterval->setText(interval);
+        h->window.edtDelay->setText(delay);
+        QTest::mouseClick(h->window.btnApply, Qt::LeftButton);
+        const config::Setup s = h->storedSlot(kSlotA);
+        QCOMPARE(s.ModemSet.ModemType, modemType);
+        QCOMPARE(s.DeviceSet.Communication, communication);
+        QCOMPARE(s.PortSet.COMPORT, comport);
+        QCOMPARE(s.ScheduleSet.intervalMin, intervalMin);
+        QCOMPARE(s.ScheduleSet.DelayMin, delayMin);
+        QCOMPARE(h->node(QStringLiteral("A"))->data.DeviceSet.Communication, communication);
+    }
+
+    void applyStoresEveryPanelFieldIntoTheNodesSlotOnly() {
+        const QByteArray before = h->settingsBytes();
+        h->click(QStringLiteral("A"));
+        auto& w = h->window;
+        w.clbLogID->setEditText(QStringLiteral("12"));
+        w.edtModemNo->setText(QStringLiteral("010-9999-0000"));
+        w.cbbTCPPortNo->setEditText(QStringLiteral("20100"));
+        w.cbbBaudrate->setEditText(QStringLiteral("115200"));
+        w.ckbScheduleDownload->setChecked(false);
+        w.ckbSensorNoCheck->setChecked(true);
+        w.ckbKVXCal->setChecked(true);
+        w.edtSaveFolder->setText(QStringLiteral("/data/계측 A"));
+        w.edtSaveFile1->setText(QStringLiteral("CR100"));
+        w.edtSaveFile2->setText(QStringLiteral("CR101"));
+        QTest::mouseClick(w.btnApply, Qt::LeftButton);
+        const config::Setup s = h->storedSlot(kSlotA);
+        QCOMPARE(s.DeviceSet.DeviceName, QStringLiteral("A"));
+        QCOMPARE(s.DeviceSet.TreeLevel, 1);
+        QCOMPARE(s.DeviceSet.TreeIndex, 0);
+        QCOMPARE(s.DeviceSet.TreeParentsIndex, 0);
+        QCOMPARE(s.DeviceSet.LogID, QStringLiteral("12"));
+        QCOMPARE(s.ModemSet.ModemNo, QStringLiteral("010-9999-0000"));
+        QCOMPARE(s.ModemSet.CallCMD, QStringLiteral("20100"));
+        QCOMPARE(s.PortSet.Baudrate, QStringLiteral("115200"));
+        QVERIFY(s.PortSet.Parity.isEmpty() && s.PortSet.StopBits.isEmpty());
+        QVERIFY(!s.ScheduleSet.SchDown && s.ScheduleSet.SensorNoCheck && s.ScheduleSet._KVXCal);
+        QVERIFY(!s.ScheduleSet.CheckSum);
+        QCOMPARE(s.SaveFileSet.SavePath, QStringLiteral("/data/계측 A"));
+        QCOMPARE(s.SaveFileSet.FileName1, QStringLiteral("CR100"));
+        QCOMPARE(s.SaveFileSet.FileName2, QStringLiteral("CR101"));
+        QCOMPARE(s._KVXSetPath, common::ProgramFolder::file(QStringLiteral("sKVX_A.dat")));
+        QCOMPARE(withoutRecord(h->settingsBytes(), kSlotA), withoutRecord(before, kSlotA));
+        QVERIFY(h->dialogs.messages.isEmpty());
+    }
+
+    void applyRefusesAPortBeyondTheLastClientSlot_data() {
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<int>("listened"); // port handed to the server, 0 for none
+        QTest::newRow("last slot, logger") << "A"
+                                           << "20254" << true << 20254;
+        QTest::newRow("one past the last slot") << "A"
+                                                << "20255" << false << 0;
+        QTest::newRow("far beyond") << "A"
+                                    << "65000" << false << 0;
+        QTest::newRow("at the base port") << "A"
+                                          << "20000" << true << 0;
+        QTest::newRow("grouping node opens no port") << "G"
+                                                     << "20100" << true << 0;
+    }
+    void applyRefusesAPortBeyondTheLastClientSlot() {
+        QFETCH(QString, selected);
+        QFETCH(QString, port);
+        QFETCH(bool, stored);
+        QFETCH(int, listened);
+        QList<int> ports;
+        h->controller.portApplied = [&ports](int p) { ports << p; };
+        h->click(selected);
+        h->window.cbbTCPPortNo->setEditText(port);
+        h->window.edtModemNo->setText(QStringLiteral("new number"));
+        const QByteArray before = h->settingsBytes();
+        const config::Setup record = h->node(selected)->data;
+        QTest::mouseClick(h->window.btnApply, Qt::LeftButton);
+        QCOMPARE(ports, listened ? QList<int>{listened} : QList<int>{});
+        if (stored) {
+            QVERIFY(h->dialogs.messages.isEmpty());
+            QCOMPARE(h->storedSlot(h->state._Selected_index).ModemSet.CallCMD, port);
+            return;
+        }
+        QCOMPARE(h->dialogs.messages,
+                 QStringList{QStringLiteral("TCP 포트 번호는 20001 ~ 20254 범위여야 합니다.")});
+        QCOMPARE(h->settingsBytes(), before);
+        QCOMPARE(h->node(selected)->data, record);
+    }
+
+    void applyWithNoNodeShownStoresNothing_data() {
+        QTest::addColumn<bool>("afterDelete");
+        QTest::newRow("nothing selected since start-up") << false;
+        QTest::newRow("after deleting the shown node") << true;
+    }
+    void applyWithNoNodeShownStoresNothing() {
+        QFETCH(bool, afterDelete);
+        if (afterDelete) {
+            h->click(QStringLiteral("B"));
+            h->dialogs.answers.enqueue(true);
+            QTest::mouseClick(h->window.btnDeviceDel, Qt::LeftButton);
+        }
+        const QByteArray before = h->settingsBytes();
+        h->window.edtModemNo->setText(QStringLiteral("typed"));
+        h->window.cbbTCPPortNo->setEditText(QStringLiteral("99999"));
+        QTest::mouseClick(h->window.btnApply, Qt::LeftButton);
+        QCOMPARE(h->settingsBytes(), before);
+        QVERIFY(h->dialogs.messages.isEmpty());
+    }
+
+    // ---- rename
+
+    void renamingALoggerStoresItsNameAndDataFilesAtOnce_data() {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("F2 and typing") << true;
+        QTest::newRow("end of in-place editing") << false;
+    }
+    void renamingALoggerStoresItsNameAndDataFilesAtOnce() {
+        QFETCH(bool, byKeyboard);
+        h->click(QStringLiteral("A"));
+        QTreeWidgetItem* item = h->item(QStringLiteral("A"));
+        if (byKeyboard) {
+            QLineEdit* editor = h->editSelected(QStringLiteral("P01"));
+            QVERIFY(editor);
+            h->endEdit(editor, Qt::Key_Return);
+        } else {
+            // The view has taken the edited text when it reports the end of editing.
+            item->setText(0, QStringLiteral("P01"));
+            h->controller.ProjectViewEdited(item, QStringLiteral("P01"));
+        }
+        QCOMPARE(item->text(0), QStringLiteral("P01"));
+        QCOMPARE(h->modelShape(), QStringLiteral("S1(P01,G(B,C(D))),S2(E)"));
+        const config::Setup s = h->storedSlot(kSlotA);
+        QCOMPARE(s.DeviceSet.DeviceName, QStringLiteral("P01"));
+        QCOMPARE(s.SaveFileSet.FileName1, QStringLiteral("P01"));
+        QCOMPARE(s.SaveFileSet.FileName2, QStringLiteral("P01_backup"));
+        QCOMPARE(s._KVXSetPath, common::ProgramFolder::file(QStringLiteral("sKVX_P01.dat")));
+        QCOMPARE(h->window.edtSaveFile1->text(), QStringLiteral("P01"));
+        QCOMPARE(h->window.edtSaveFile2->text(), QStringLiteral("P01_backup"));
+        QCOMPARE(h->window.lbeClickName->text(), QStringLiteral("P01"));
+        QCOMPARE(h->window.lbeSelectedDeviceName->text(), QStringLiteral("P01"));
+    }
+
+    void renamingToAnEmptyTextKeepsTheOldName_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("empty") << "";
+        QTest::newRow("only spaces") << "   ";
+    }
+    void renamingToAnEmptyTextKeepsTheOldName() {
+        QFETCH(QString, typed);
+        h->click(QStringLiteral("A"));
+        const QByteArray before = h->settingsBytes();
+        QLineEdit* editor = h->editSelected(typed);
+        QVERIFY(editor);
+        h->endEdit(editor, Qt::Key_Return);
+        QCOMPARE(h->viewShape(), test::kStandardShape);
+        QCOMPARE(h->modelShape(), test::kStandardShape);
+        QCOMPARE(h->settingsBytes(), before);
+        QCOMPARE(h->window.lbeClickName->text(), QStringLiteral("A"));
+        QCOMPARE(h->window.edtSaveFile1->text(), QStringLiteral("A"));
+    }
+
+    void anEditEndedByMovingToAnotherNodeStillRenames() {
+        h->click(QStringLiteral("A"));
+        QLineEdit* editor = h->editSelected(QStringLiteral("P01"));
+        QVERIFY(editor);
+        h->endEdit(editor, Qt::Key_Down);
+        QCOMPARE(h->view()->currentItem(), h->item(QStringLiteral("G")));
+        QCOMPARE(h->viewShape(), QStringLiteral("S1(P01,G(B,C(D))),S2(E)"));
+        QCOMPARE(h->modelShape(), h->viewShape());
+        QCOMPARE(h->storedSlot(kSlotA).DeviceSet.DeviceName, QStringLiteral("P01"));
+        QCOMPARE(h->storedSlot(kSlotA).SaveFileSet.FileName1, QStringLiteral("P01"));
+        QCOMPARE(h->storedSlot(kSlotA).ModemSet.CallCMD, QStringLiteral("20002"));
+        QCOMPARE(h->storedNames().size(), 8);
+    }
+
+    void aCancelledEditLeavesNoRenamePending() {
+        h->click(QStringLiteral("A"));
+        QLineEdit* editor = h->editSelected(QStringLiteral("P01"));
+        QVERIFY(editor);
+        h->endEdit(editor, Qt::Key_Escape);
+        QCOMPARE(h->item(QStringLiteral("A"))->text(0), QStringLiteral("A"));
+        // Typed but not applied; a later change of the node's picture (connection display) must
+        // neither store the panel nor rename the data files.
+        h->window.edtModemNo->setText(QStringLiteral("not applied"));
+        h->window.edtSaveFile1->setText(QStringLiteral("CR777"));
+        const QByteArray before = h->settingsBytes();
+        app::ui::TfLGX710_Main::setTreePicture(h->item(QStringLiteral("A")), 2);
+        QCOMPARE(h->settingsBytes(), before);
+        QCOMPARE(h->window.edtSaveFile1->text(), QStringLiteral("CR777"));
+    }
+
+    void renamingWhileNoNodeIsShownKeepsTheOldName() {
+        h->click(QStringLiteral("B"));
+        h->dialogs.answers.enqueue(true);
+        QTest::mouseClick(h->window.btnDeviceDel, Qt::LeftButton);
+        QCOMPARE(h->state._Selected_index, -1);
+        QTreeWidgetItem* current = h->view()->currentItem();
+        QVERIFY(current);
+        const QString name = current->text(0);
+        const QByteArray before = h->settingsBytes();
+        QLineEdit* editor = h->editSelected(QStringLiteral("P09"));
+        QVERIFY(editor);
+        h->endEdit(editor, Qt::Key_Return);
+        QCOMPARE(current->text(0), name);
+        QCOMPARE(h->modelShape(), h->viewShape());
+        QCOMPARE(h->settingsBytes(), before);
+    }
+
+    // ---- save folder and the version maker switch
+
+    void theSaveFolderPickerStartsAtAnExistingFolderOnly_data() {
+        QTest::addColumn<QString>("typed"); // "<sub>" stands for an existing subfolder
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<bool>("startsThere");
+        QTest::newRow("existing folder, chosen") << "<sub>"
+                                                 << "/chosen/folder" << true;
+        QTest::newRow("missing folder, chosen") << "/no/such/folder"
+                                                << "/chosen/folder" << false;
+        QTest::newRow("empty, cancelled") << ""
+                                          << "" << false;
+        QTest::newRow("existing folder, cancelled") << "<sub>"
+                                                    << "" << true;
+    }
+    void theSaveFolderPickerStartsAtAnExistingFolderOnly() {
+        QFETCH(QString, typed);
+        QFETCH(QString, chosen);
+        QFETCH(bool, startsThere);
+        if (typed == QLatin1String("<sub>")) {
+            QVERIFY(QDir(h->home.dir.path()).mkpath(QStringLiteral("sub")));
+            typed = h->home.path(QStringLiteral("sub"));
+        }
+        h->window.edtSaveFolder->setText(typed);
+        if (!chosen.isEmpty()) h->dialogs.folders.enqueue(chosen);
+        QTest::mouseClick(h->window.SpeedButton12, Qt::LeftButton);
+        QCOMPARE(h->dialogs.lastFolderTitle, QStringLiteral("Select Folder"));
+        QCOMPARE(h->dialogs.lastFolderStart, startsThere ? typed : common::ProgramFolder::path());
+        QCOMPARE(h->window.edtSaveFolder->text(), chosen.isEmpty() ? typed : chosen);
+    }
+
+    void ctrlEnterInTheSaveFolderTogglesTheVersionMakerButton_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("toggles");
+        QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << true;
+        QTest::newRow("Ctrl+Enter on the keypad")
+            << int(Qt::Key_Enter) << int(Qt::ControlModifier | Qt::KeypadModifier) << true;
+        QTest::newRow("Return alone") << int(Qt::Key_Return) << int(Qt::NoModifier) << false;
+        QTest::newRow("Ctrl+E") << int(Qt::Key_E) << int(Qt::ControlModifier) << false;
+    }
+    void ctrlEnterInTheSaveFolderTogglesTheVersionMakerButton() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, toggles);
+        QVERIFY(h->window.btnUpdate->isHidden());
+        const auto press = [&] {
+            QTest::keyClick(h->window.edtSaveFolder, Qt::Key(key),
+                            Qt::KeyboardModifiers(modifiers));
+        };
+        press();
+        QCOMPARE(!h->window.btnUpdate->isHidden(), toggles);
+        press();
+        QVERIFY(h->window.btnUpdate->isHidden());
+    }
+
+private:
+    std::unique_ptr<SetupPanelHarness> h;
+};
+
+QTEST_MAIN(tst_SetupPanel)
+#include "tst_setuppanel_panel.moc"
