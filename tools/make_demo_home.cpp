@@ -51,18 +51,21 @@ int main(int argc, char* argv[]) {
     site.ScheduleSet.DelayMin = 5;
     site.DeviceSet.DeviceName = QStringLiteral("터널 현장");
     auto* tunnel = tree.appendSibling(nullptr, site.DeviceSet.DeviceName, site);
-    tree.appendChild(tunnel, QStringLiteral("LGX-01"), logger(QStringLiteral("LGX-01"), QStringLiteral("00"), base + 1, home));
-    tree.appendChild(tunnel, QStringLiteral("LGX-02"), logger(QStringLiteral("LGX-02"), QStringLiteral("01"), base + 2, home));
+    tree.appendChild(tunnel, QStringLiteral("LGX-01"),
+                     logger(QStringLiteral("LGX-01"), QStringLiteral("00"), base + 1, home));
+    tree.appendChild(tunnel, QStringLiteral("LGX-02"),
+                     logger(QStringLiteral("LGX-02"), QStringLiteral("01"), base + 2, home));
     site.DeviceSet.DeviceName = QStringLiteral("사면 현장");
     auto* slope = tree.appendSibling(tunnel, site.DeviceSet.DeviceName, site);
-    tree.appendChild(slope, QStringLiteral("LGX-03"), logger(QStringLiteral("LGX-03"), QStringLiteral("02"), base + 3, home));
+    tree.appendChild(slope, QStringLiteral("LGX-03"),
+                     logger(QStringLiteral("LGX-03"), QStringLiteral("02"), base + 3, home));
 
     auto table = std::make_unique<config::DeviceTable>();
     if (!config::AllSettingSave(tree, *table)) {
         out << "cannot write " << config::settingsPath() << "\n";
         return 1;
     }
-    out << "demo program folder: " << folder << " (loggers on ports " << base + 1 << ".." << base + 3
-        << ")\n";
+    out << "demo program folder: " << folder << " (loggers on ports " << base + 1 << ".."
+        << base + 3 << ")\n";
     return 0;
 }

@@ -18,13 +18,16 @@ Q_LOGGING_CATEGORY(lcApp, "lgx.app")
 
 using common::TimeSource;
 
-RunState::RunState(QObject* parent) : QObject(parent) { refreshNowYear(); }
+RunState::RunState(QObject* parent) : QObject(parent) {
+    refreshNowYear();
+}
 
-RunState::~RunState() { endAllWaits(); }
+RunState::~RunState() {
+    endAllWaits();
+}
 
 int RunState::clientSlot(int nodeIndex) const {
-    if (nodeIndex < 0 || nodeIndex >= config::kNodeCount)
-        return -1 - _Default_Port;
+    if (nodeIndex < 0 || nodeIndex >= config::kNodeCount) return -1 - _Default_Port;
     return common::StrToIntDef(_DeviceInfo[nodeIndex].ModemSet.CallCMD, 0) - _Default_Port;
 }
 
@@ -68,16 +71,14 @@ void RunState::refreshNowYear() {
 }
 
 void RunState::setStatus(int panel, const QString& text) {
-    if (panel < 0 || panel >= int(m_status.size()))
-        return;
+    if (panel < 0 || panel >= int(m_status.size())) return;
     m_status[panel] = text;
     emit statusChanged(panel, text);
 }
 
 void RunState::logEvent(const QString& entry, bool toStatus) {
     LogMessage = entry;
-    if (toStatus)
-        setStatus(4, entry);
+    if (toStatus) setStatus(4, entry);
     SaveLog();
 }
 
@@ -96,13 +97,20 @@ void RunState::AppException(const QString& message) {
 
 common::LineList* RunState::paneForRoute(int route) {
     switch (route) {
-    case 1: return &Memo_RX_Buff;
-    case 2: return &mmoDown2;
-    case 3: return &mmoKVX_RX;
-    case 4: return &mmoRxTemp;
-    case 11: return &Memo_RX_PROG;
-    case 21: return &mmoDown1;
-    default: return nullptr;
+    case 1:
+        return &Memo_RX_Buff;
+    case 2:
+        return &mmoDown2;
+    case 3:
+        return &mmoKVX_RX;
+    case 4:
+        return &mmoRxTemp;
+    case 11:
+        return &Memo_RX_PROG;
+    case 21:
+        return &mmoDown1;
+    default:
+        return nullptr;
     }
 }
 

@@ -96,7 +96,8 @@ public:
     void setStatus(int panel, const QString& text);
     // LogMessage := entry; status panel 4 := entry (when toStatus); appended to "LogFile.Log".
     void logEvent(const QString& entry, bool toStatus = true);
-    // Appends LogMessage as one CR LF line in the ANSI code page to "LogFile.Log" beside the program.
+    // Appends LogMessage as one CR LF line in the ANSI code page to "LogFile.Log" beside the
+    // program.
     void SaveLog();
     // Handler of every error no code caught: message + " - " + time to panel 4 and the log file.
     void AppException(const QString& message);

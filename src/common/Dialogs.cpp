@@ -22,8 +22,12 @@ SilentDialogs g_silent;
 Dialogs* g_current = nullptr;
 } // namespace
 
-Dialogs& Dialogs::current() { return g_current ? *g_current : g_silent; }
+Dialogs& Dialogs::current() {
+    return g_current ? *g_current : g_silent;
+}
 
-void Dialogs::install(Dialogs* dialogs) { g_current = dialogs; }
+void Dialogs::install(Dialogs* dialogs) {
+    g_current = dialogs;
+}
 
 } // namespace lgx::common

@@ -6,9 +6,9 @@ namespace lgx::common {
 
 struct OpenFileRequest {
     QString title;
-    QString folder;           // initial folder
-    QString defaultSuffix;    // e.g. "csv"
-    QString filter;           // Qt filter text, e.g. "csv files (*.csv *.CSV)"
+    QString folder;        // initial folder
+    QString defaultSuffix; // e.g. "csv"
+    QString filter;        // Qt filter text, e.g. "csv files (*.csv *.CSV)"
 };
 
 // Every message box, Yes/No question and file/folder picker goes through this interface.

@@ -2,7 +2,9 @@
 
 namespace lgx::common {
 
-LineList::LineList(const QString& name, QObject* parent) : QObject(parent) { setObjectName(name); }
+LineList::LineList(const QString& name, QObject* parent) : QObject(parent) {
+    setObjectName(name);
+}
 
 void LineList::append(const QString& line) {
     m_lines.append(line);

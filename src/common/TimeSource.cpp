@@ -14,16 +14,28 @@ int TimeSource::scaled(int ms) {
     return v < 0 ? 0 : static_cast<int>(v);
 }
 
-double TimeSource::scale() { return g_scale.load(); }
+double TimeSource::scale() {
+    return g_scale.load();
+}
 
-void TimeSource::setScale(double factor) { g_scale.store(factor); }
+void TimeSource::setScale(double factor) {
+    g_scale.store(factor);
+}
 
-QDateTime TimeSource::now() { return g_clock ? g_clock() : QDateTime::currentDateTime(); }
+QDateTime TimeSource::now() {
+    return g_clock ? g_clock() : QDateTime::currentDateTime();
+}
 
-void TimeSource::setClock(std::function<QDateTime()> clock) { g_clock = std::move(clock); }
+void TimeSource::setClock(std::function<QDateTime()> clock) {
+    g_clock = std::move(clock);
+}
 
-QString TimeSource::logStamp() { return nowText(QStringLiteral("yy-MM-dd hh:mm:ss")); }
+QString TimeSource::logStamp() {
+    return nowText(QStringLiteral("yy-MM-dd hh:mm:ss"));
+}
 
-QString TimeSource::nowText(const QString& format) { return now().toString(format); }
+QString TimeSource::nowText(const QString& format) {
+    return now().toString(format);
+}
 
 } // namespace lgx::common

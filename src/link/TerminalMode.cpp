@@ -25,8 +25,7 @@ void clearBuffer(RunState& state, int slot) {
 } // namespace
 
 CommandSpec terminalOpenCommand(const QString& logId) {
-    CommandSpec command =
-        kTerminalOpen.withLine(TerminalCommands::terminalModeOpen(logId));
+    CommandSpec command = kTerminalOpen.withLine(TerminalCommands::terminalModeOpen(logId));
     command.progressLabel = command.line + QLatin1String(" - ");
     return command;
 }

@@ -33,8 +33,9 @@ int TerminalSender::TCPSendmessage(const QString& text, bool cr, bool lf) {
     const auto clearReply = [this, slot]() {
         if (app::RunState::slotInRange(slot)) m_state._ClientBuff[slot].clear();
     };
-    return repeat(text, cr, lf, clearReply,
-                  [this, slot](const QByteArray& bytes) { return sendBytes(m_state, slot, bytes); });
+    return repeat(text, cr, lf, clearReply, [this, slot](const QByteArray& bytes) {
+        return sendBytes(m_state, slot, bytes);
+    });
 }
 
 int TerminalSender::TerminalSendmessage(const QString& text, bool cr, bool lf) {

@@ -46,18 +46,67 @@ private slots:
 
     void everyControlCanBeFoundByItsName_data() {
         QTest::addColumn<QString>("name");
-        for (const char* n :
-             {"Panel20", "imgconnect", "imgdisConnect", "speConnected", "btnConnectTap", "btnSetupTap",
-              "btnDownloadTap", "btnProgramTap", "btnKVXChart", "btnLogMsg", "lbeSelectedDeviceName",
-              "btnUpdate", "SpeedButton17", "Panel1", "btnDeviceAdd", "btnDeviceSubAdd", "btnDeviceDel",
-              "btnDeviceSubEdit", "lbeDeviceInfo", "btnAllStop", "lbeClickName", "ProjectView",
-              "clbLogID", "clbModemType", "edtModemNo", "cbbTCPPortNo", "SpeedButton1",
-              "ckbScheduleDownload", "ckbKVXCal", "ckbSensorNoCheck", "ckbDeleteData", "ckbAppendData",
-              "edtInterval", "edtDelay", "btnApply", "cbbPortList", "cbbIPList", "btnServerClosed",
-              "btnServerOpened", "edtSaveFolder", "edtSaveFile1", "edtSaveFile2", "btnSettingBackUp",
-              "SpeedButton11", "lbeNow", "mmoSetting", "Memo_RX_PROG", "Memo_RX_Buff", "mmoDown1",
-              "mmoDown2", "mmoKVX_RX", "mmoRxTemp", "cbbPortno", "cbbBaudrate", "btnComOpen",
-              "rdbTCPTerminal", "rdbComTerminal", "edtSend9", "ckbCRLF9", "btnTMLSend9", "StatusBar1"})
+        for (const char* n : {"Panel20",
+                              "imgconnect",
+                              "imgdisConnect",
+                              "speConnected",
+                              "btnConnectTap",
+                              "btnSetupTap",
+                              "btnDownloadTap",
+                              "btnProgramTap",
+                              "btnKVXChart",
+                              "btnLogMsg",
+                              "lbeSelectedDeviceName",
+                              "btnUpdate",
+                              "SpeedButton17",
+                              "Panel1",
+                              "btnDeviceAdd",
+                              "btnDeviceSubAdd",
+                              "btnDeviceDel",
+                              "btnDeviceSubEdit",
+                              "lbeDeviceInfo",
+                              "btnAllStop",
+                              "lbeClickName",
+                              "ProjectView",
+                              "clbLogID",
+                              "clbModemType",
+                              "edtModemNo",
+                              "cbbTCPPortNo",
+                              "SpeedButton1",
+                              "ckbScheduleDownload",
+                              "ckbKVXCal",
+                              "ckbSensorNoCheck",
+                              "ckbDeleteData",
+                              "ckbAppendData",
+                              "edtInterval",
+                              "edtDelay",
+                              "btnApply",
+                              "cbbPortList",
+                              "cbbIPList",
+                              "btnServerClosed",
+                              "btnServerOpened",
+                              "edtSaveFolder",
+                              "edtSaveFile1",
+                              "edtSaveFile2",
+                              "btnSettingBackUp",
+                              "SpeedButton11",
+                              "lbeNow",
+                              "mmoSetting",
+                              "Memo_RX_PROG",
+                              "Memo_RX_Buff",
+                              "mmoDown1",
+                              "mmoDown2",
+                              "mmoKVX_RX",
+                              "mmoRxTemp",
+                              "cbbPortno",
+                              "cbbBaudrate",
+                              "btnComOpen",
+                              "rdbTCPTerminal",
+                              "rdbComTerminal",
+                              "edtSend9",
+                              "ckbCRLF9",
+                              "btnTMLSend9",
+                              "StatusBar1"})
             QTest::newRow(n) << QString::fromLatin1(n);
     }
     void everyControlCanBeFoundByItsName() {
@@ -127,7 +176,8 @@ private slots:
 
     void theStopButtonEndsAWaitAndTheNextTabButtonClearsTheFlags() {
         bool ended = false;
-        QTimer::singleShot(10, window.get(), [&] { QTest::mouseClick(window->btnAllStop, Qt::LeftButton); });
+        QTimer::singleShot(10, window.get(),
+                           [&] { QTest::mouseClick(window->btnAllStop, Qt::LeftButton); });
         common::TimeSource::setScale(1.0);
         QElapsedTimer t;
         t.start();
@@ -146,7 +196,8 @@ private slots:
         window->PageControl1->setCurrentWidget(window->tabTerminal);
         window->PageControl1->setCurrentWidget(window->tabSetup);
         QCOMPARE(state->_RxTypeIndex, 0);
-        QCOMPARE(window->stgKVXOffsetXData->horizontalHeaderItem(254)->text(), QStringLiteral("Data255"));
+        QCOMPARE(window->stgKVXOffsetXData->horizontalHeaderItem(254)->text(),
+                 QStringLiteral("Data255"));
     }
 
 private:

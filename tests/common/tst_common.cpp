@@ -14,7 +14,9 @@ private slots:
         QCOMPARE(bytes.left(4), QByteArray("\xc7\xf6\xc0\xe5"));
         QCOMPARE(CodePage::decode(bytes), text);
     }
-    void backslashStaysABackslash() { QCOMPARE(CodePage::encode(QStringLiteral("\\SL00")), QByteArray("\\SL00")); }
+    void backslashStaysABackslash() {
+        QCOMPARE(CodePage::encode(QStringLiteral("\\SL00")), QByteArray("\\SL00"));
+    }
 
     void cuttingNeverSplitsADoubleByteCharacter_data() {
         QTest::addColumn<QString>("text");

@@ -1,6 +1,6 @@
 // The simulated logger served over a serial line: a socat pty pair stands in for the cable.
-#include "support/PtyPair.h"
 #include "SimRig.h"
+#include "support/PtyPair.h"
 
 #include "sim/SerialLink.h"
 

@@ -37,8 +37,7 @@ public:
 
 private:
     void report(const QString& message) {
-        if (state)
-            state->AppException(message);
+        if (state) state->AppException(message);
     }
 };
 

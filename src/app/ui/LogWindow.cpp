@@ -76,8 +76,7 @@ TFmLogMessage::TFmLogMessage(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 TFmLogMessage::~TFmLogMessage() {
-    if (s_current == this)
-        s_current = nullptr;
+    if (s_current == this) s_current = nullptr;
 }
 
 } // namespace lgx::app::ui

@@ -8,12 +8,12 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QHBoxLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QProgressBar>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -115,8 +115,7 @@ void TfLGX710_Main::buildToolBar(QWidget* host) {
     auto button = [host](const QString& name, const QString& caption, const QString& hint = {}) {
         auto* b = named<QPushButton>(name, host, caption);
         b->setMinimumHeight(40);
-        if (!hint.isEmpty())
-            b->setToolTip(hint);
+        if (!hint.isEmpty()) b->setToolTip(hint);
         return b;
     };
     const QString logHint = QStringLiteral("Logging message");
@@ -210,8 +209,7 @@ void TfLGX710_Main::wireShell() {
     connect(btnLogMsg, &QPushButton::clicked, this, &TfLGX710_Main::btnLogMsgClick);
     connect(btnUpdate, &QPushButton::clicked, this, [this] {
         m_state.Start_flg();
-        if (!m_versionMaker)
-            return;
+        if (!m_versionMaker) return;
         m_versionMaker->move(int(std::lround(width() / 2.0)) + 100, y() + 30);
         m_versionMaker->show();
     });
@@ -223,8 +221,7 @@ void TfLGX710_Main::wireShell() {
         m_state.Stop_flg();
         if (hooks.scheduleRunning && hooks.scheduleRunning()) {
             tmrScheduleMaster.stop();
-            if (hooks.stopSchedule)
-                hooks.stopSchedule();
+            if (hooks.stopSchedule) hooks.stopSchedule();
         }
     });
     connect(PageControl1, &QTabWidget::currentChanged, this, &TfLGX710_Main::onTabShown);
@@ -250,15 +247,19 @@ void TfLGX710_Main::onTabShown(int position) {
         }
         m_state._RxTypeIndex = SetupTab;
         break;
-    case TerminalTab: m_state.refreshNowYear(); break;
-    case ProgTab: pgbProgram->setValue(0); break;
-    default: break;
+    case TerminalTab:
+        m_state.refreshNowYear();
+        break;
+    case ProgTab:
+        pgbProgram->setValue(0);
+        break;
+    default:
+        break;
     }
 }
 
 bool TfLGX710_Main::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize)
-        onTabResized(qobject_cast<QWidget*>(watched));
+    if (event->type() == QEvent::Resize) onTabResized(qobject_cast<QWidget*>(watched));
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -287,11 +288,9 @@ void TfLGX710_Main::onTabResized(QWidget* tab) {
 
 void TfLGX710_Main::btnKVXChartClick() {
     QTreeWidgetItem* item = ProjectView->currentItem();
-    if (!item || !m_chart)
-        return;
+    if (!item || !m_chart) return;
     QString title = item->text(0);
-    if (item->parent())
-        title = item->parent()->text(0) + QLatin1Char(':') + title;
+    if (item->parent()) title = item->parent()->text(0) + QLatin1Char(':') + title;
     title += QStringLiteral(":Group1");
     m_chart->show();
     m_chart->setTitlePanel(QStringLiteral("KVX Chart[") + title + QLatin1Char(']'));
@@ -300,8 +299,7 @@ void TfLGX710_Main::btnKVXChartClick() {
 void TfLGX710_Main::btnLogMsgClick() {
     m_state.Start_flg();
     TFmLogMessage* log = TFmLogMessage::_TfmLog();
-    if (!log)
-        log = new TFmLogMessage(this);
+    if (!log) log = new TFmLogMessage(this);
     if (log->isMinimized())
         log->showNormal();
     else
@@ -309,8 +307,7 @@ void TfLGX710_Main::btnLogMsgClick() {
 }
 
 void TfLGX710_Main::setTreePicture(QTreeWidgetItem* item, int picture) {
-    if (treePicture(item) == picture)
-        return;
+    if (treePicture(item) == picture) return;
     item->setData(0, kPictureRole, picture);
     item->setIcon(0, Pictures::treeIcon(picture));
 }
@@ -321,10 +318,18 @@ int TfLGX710_Main::treePicture(const QTreeWidgetItem* item) {
 
 void TfLGX710_Main::writeKvxInformationHeader() {
     stgKVXInformation->move(246, 92);
-    const QStringList header{QString(),          QString(),          QStringLiteral("ID(Dec)"),
-                             QStringLiteral("ID(Hex)"), QStringLiteral("Group"),   QStringLiteral("Type"),
-                             QStringLiteral("Length"),  QStringLiteral("P1_Init"), QStringLiteral("P2_Init"),
-                             QStringLiteral("R1_Init"), QStringLiteral("R2_Init"), QStringLiteral("Tor")};
+    const QStringList header{QString(),
+                             QString(),
+                             QStringLiteral("ID(Dec)"),
+                             QStringLiteral("ID(Hex)"),
+                             QStringLiteral("Group"),
+                             QStringLiteral("Type"),
+                             QStringLiteral("Length"),
+                             QStringLiteral("P1_Init"),
+                             QStringLiteral("P2_Init"),
+                             QStringLiteral("R1_Init"),
+                             QStringLiteral("R2_Init"),
+                             QStringLiteral("Tor")};
     const std::array<int, 12> widths{18, 18, 50, 54, 40, 70, 50, 75, 75, 75, 75, 30};
     stgKVXInformation->setColumnCount(int(header.size()));
     stgKVXInformation->setHorizontalHeaderLabels(header);
@@ -343,16 +348,14 @@ void TfLGX710_Main::showEvent(QShowEvent* event) {
 void TfLGX710_Main::FormShow() {
     try {
         m_state.refreshNowYear();
-        if (hooks.fillIPList)
-            hooks.fillIPList();
+        if (hooks.fillIPList) hooks.fillIPList();
         mmoSetting->move(-500, mmoSetting->y());
         m_state._Version = windowTitle();
         m_state._Selected_index = -1;
         lbeDeviceInfo->clear();
         m_state._Default_Port = common::StrToIntDef(cbbPortList->currentText(), 20000);
         m_state._Client_Connect_flg.fill(false);
-        if (hooks.loadDeviceTree)
-            hooks.loadDeviceTree();
+        if (hooks.loadDeviceTree) hooks.loadDeviceTree();
         lbeSelectedDeviceName->setText(QStringLiteral("Device Name"));
         lbeDeviceInfo->clear();
         showTab(tabSetup);
@@ -361,8 +364,7 @@ void TfLGX710_Main::FormShow() {
         for (QTreeWidgetItemIterator it(ProjectView); *it; ++it)
             setTreePicture(*it, (*it)->childCount() > 0 ? 3 : 1);
         ProjectView->viewport()->update();
-        if (hooks.openTerminal)
-            hooks.openTerminal();
+        if (hooks.openTerminal) hooks.openTerminal();
     } catch (...) {
         // the remaining start-up steps are skipped; the window is usable as far as it got
     }
@@ -383,8 +385,7 @@ void TfLGX710_Main::closeEvent(QCloseEvent* event) {
     try {
         for (QTimer* t : {&tmrNow, &tmrConnectIng, &tmrScheduleMaster, &tmrMonitoring, &tmrKVXCal})
             t->stop();
-        if (hooks.saveTerminal)
-            hooks.saveTerminal();
+        if (hooks.saveTerminal) hooks.saveTerminal();
     } catch (...) {
     }
     // A command may still be waiting in a nested loop: end every wait so it unwinds, then close.

@@ -45,8 +45,7 @@ QWidget* row(QWidget* parent, const QString& caption, QWidget* input, const QStr
         extra->setParent(w);
         l->addWidget(extra);
     }
-    if (!suffix.isEmpty())
-        l->addWidget(new QLabel(suffix, w));
+    if (!suffix.isEmpty()) l->addWidget(new QLabel(suffix, w));
     return w;
 }
 } // namespace
@@ -79,20 +78,21 @@ void TfLGX710_Main::buildSetupTab() {
 
     auto* schedule = new QGroupBox(QStringLiteral("스케줄 다운로드"), grbSetup);
     auto* sl = new QVBoxLayout(schedule);
-    ckbScheduleDownload =
-        check(QStringLiteral("ckbScheduleDownload"), QStringLiteral("스케줄다운로드 여부"), schedule);
+    ckbScheduleDownload = check(QStringLiteral("ckbScheduleDownload"),
+                                QStringLiteral("스케줄다운로드 여부"), schedule);
     ckbKVXCal = check(QStringLiteral("ckbKVXCal"), QStringLiteral("KVX 자동계산"), schedule);
     ckbSensorNoCheck = check(QStringLiteral("ckbSensorNoCheck"),
                              QStringLiteral("RUVO3 저장 채널 > 60  ?"), schedule);
-    ckbDeleteData =
-        check(QStringLiteral("ckbDeleteData"), QStringLiteral("Delete Data After Download"), schedule);
+    ckbDeleteData = check(QStringLiteral("ckbDeleteData"),
+                          QStringLiteral("Delete Data After Download"), schedule);
     ckbAppendData =
         check(QStringLiteral("ckbAppendData"), QStringLiteral("Append Data to File"), schedule);
     ckbDeleteData->setVisible(false);
     ckbAppendData->setVisible(false);
     edtInterval = edit(QStringLiteral("edtInterval"), schedule, QStringLiteral("30"));
     edtDelay = edit(QStringLiteral("edtDelay"), schedule, QStringLiteral("5"));
-    for (QWidget* w : std::initializer_list<QWidget*>{ckbScheduleDownload, ckbKVXCal, ckbSensorNoCheck})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ckbScheduleDownload, ckbKVXCal, ckbSensorNoCheck})
         sl->addWidget(w);
     sl->addWidget(row(schedule, QStringLiteral("측정간격"), edtInterval, QStringLiteral("분")));
     sl->addWidget(row(schedule, QStringLiteral("측정대기시간"), edtDelay, QStringLiteral("분")));
@@ -107,12 +107,13 @@ void TfLGX710_Main::buildSetupTab() {
     QStringList bases;
     for (int p = 20000; p <= 29000; p += 1000)
         bases << QString::number(p);
-    cbbPortList = comboWith(QStringLiteral("cbbPortList"), grbServer, bases, QStringLiteral("20000"));
+    cbbPortList =
+        comboWith(QStringLiteral("cbbPortList"), grbServer, bases, QStringLiteral("20000"));
     cbbIPList = comboWith(QStringLiteral("cbbIPList"), grbServer, {}, {}, false);
-    btnServerClosed =
-        named<QPushButton>(QStringLiteral("btnServerClosed"), grbServer, QStringLiteral("서버 중지"));
-    btnServerOpened =
-        named<QPushButton>(QStringLiteral("btnServerOpened"), grbServer, QStringLiteral("Sever 실행"));
+    btnServerClosed = named<QPushButton>(QStringLiteral("btnServerClosed"), grbServer,
+                                         QStringLiteral("서버 중지"));
+    btnServerOpened = named<QPushButton>(QStringLiteral("btnServerOpened"), grbServer,
+                                         QStringLiteral("Sever 실행"));
     btnServerOpened->setVisible(false);
     btnServerOpened->setStyleSheet(QStringLiteral("background-color: #80ff80;"));
     server->addWidget(row(grbServer, QStringLiteral("Port"), cbbPortList));
@@ -133,16 +134,21 @@ void TfLGX710_Main::buildSetupTab() {
     SpeedButton12->setAccessibleName(QStringLiteral("Select Folder"));
     edtSaveFile1 = edit(QStringLiteral("edtSaveFile1"), grbSaveFolder, QStringLiteral("CR000"));
     edtSaveFile2 = edit(QStringLiteral("edtSaveFile2"), grbSaveFolder, QStringLiteral("CR001"));
-    save->addWidget(row(grbSaveFolder, QStringLiteral("저장 디렉토리"), edtSaveFolder, {}, SpeedButton12));
-    save->addWidget(row(grbSaveFolder, QStringLiteral("파일명 #1"), edtSaveFile1, QStringLiteral(".TXT")));
-    save->addWidget(row(grbSaveFolder, QStringLiteral("파일명 #2"), edtSaveFile2, QStringLiteral(".TXT")));
+    save->addWidget(
+        row(grbSaveFolder, QStringLiteral("저장 디렉토리"), edtSaveFolder, {}, SpeedButton12));
+    save->addWidget(
+        row(grbSaveFolder, QStringLiteral("파일명 #1"), edtSaveFile1, QStringLiteral(".TXT")));
+    save->addWidget(
+        row(grbSaveFolder, QStringLiteral("파일명 #2"), edtSaveFile2, QStringLiteral(".TXT")));
 
-    grbKVXSetting =
-        named<QGroupBox>(QStringLiteral("grbKVXSetting"), tab, QStringLiteral("KVX/IPI2 계산 설정"));
+    grbKVXSetting = named<QGroupBox>(QStringLiteral("grbKVXSetting"), tab,
+                                     QStringLiteral("KVX/IPI2 계산 설정"));
     grbKVXSetting->setGeometry(416, 274, 420, 134);
     auto* kvx = new QVBoxLayout(grbKVXSetting);
-    stgKVXOffsetXData = named<QTableWidget>(QStringLiteral("stgKVXOffsetXData"), grbKVXSetting, 1, 255);
-    stgKVXOffsetYData = named<QTableWidget>(QStringLiteral("stgKVXOffsetYData"), grbKVXSetting, 1, 255);
+    stgKVXOffsetXData =
+        named<QTableWidget>(QStringLiteral("stgKVXOffsetXData"), grbKVXSetting, 1, 255);
+    stgKVXOffsetYData =
+        named<QTableWidget>(QStringLiteral("stgKVXOffsetYData"), grbKVXSetting, 1, 255);
     kvx->addWidget(stgKVXOffsetXData);
     kvx->addWidget(stgKVXOffsetYData);
 
@@ -152,7 +158,8 @@ void TfLGX710_Main::buildSetupTab() {
     auto* backup = new QHBoxLayout(grbBackup);
     btnSettingBackUp =
         named<QPushButton>(QStringLiteral("btnSettingBackUp"), grbBackup, QStringLiteral("백업"));
-    SpeedButton11 = named<QPushButton>(QStringLiteral("SpeedButton11"), grbBackup, QStringLiteral("복원"));
+    SpeedButton11 =
+        named<QPushButton>(QStringLiteral("SpeedButton11"), grbBackup, QStringLiteral("복원"));
     backup->addWidget(btnSettingBackUp);
     backup->addWidget(SpeedButton11);
 
@@ -169,7 +176,8 @@ void TfLGX710_Main::buildSetupTab() {
 
 void TfLGX710_Main::buildProgTab() {
     QWidget* tab = tabProg;
-    Btn_TiemSet = named<QPushButton>(QStringLiteral("Btn_TiemSet"), tab, QStringLiteral("시간설정"));
+    Btn_TiemSet =
+        named<QPushButton>(QStringLiteral("Btn_TiemSet"), tab, QStringLiteral("시간설정"));
     Btn_TiemSet->setGeometry(8, 8, 90, 28);
     pgbProgram = named<QProgressBar>(QStringLiteral("pgbProgram"), tab);
     pgbProgram->setGeometry(106, 8, 400, 28);
@@ -219,11 +227,15 @@ void TfLGX710_Main::buildTerminalTab() {
     cbbBaudrate = comboWith(QStringLiteral("cbbBaudrate"), tab,
                             {QStringLiteral("9600"), QStringLiteral("115200"), QString()},
                             QStringLiteral("115200"));
-    btnComOpen = named<QPushButton>(QStringLiteral("btnComOpen"), tab, QStringLiteral("시리얼오픈"));
-    rdbTCPTerminal = named<QRadioButton>(QStringLiteral("rdbTCPTerminal"), tab, QStringLiteral("TCP"));
-    rdbComTerminal = named<QRadioButton>(QStringLiteral("rdbComTerminal"), tab, QStringLiteral("시리얼"));
+    btnComOpen =
+        named<QPushButton>(QStringLiteral("btnComOpen"), tab, QStringLiteral("시리얼오픈"));
+    rdbTCPTerminal =
+        named<QRadioButton>(QStringLiteral("rdbTCPTerminal"), tab, QStringLiteral("TCP"));
+    rdbComTerminal =
+        named<QRadioButton>(QStringLiteral("rdbComTerminal"), tab, QStringLiteral("시리얼"));
     rdbTCPTerminal->setChecked(true);
-    SpeedButton15 = named<QPushButton>(QStringLiteral("SpeedButton15"), tab, QStringLiteral("지우기"));
+    SpeedButton15 =
+        named<QPushButton>(QStringLiteral("SpeedButton15"), tab, QStringLiteral("지우기"));
     top->addWidget(captionFor(cbbPortno, QStringLiteral("포트번호"), tab));
     top->addWidget(cbbPortno);
     top->addWidget(btnComSearch);
@@ -289,7 +301,8 @@ void TfLGX710_Main::buildTerminalTab() {
         bl->addWidget(w, 1, col++);
     }
     bl->addWidget(Button11, 1, col);
-    bl->addWidget(captionFor(cbbRUVOcommand, QStringLiteral("데이터로거 명령어"), builders), 2, 0, 1, 2);
+    bl->addWidget(captionFor(cbbRUVOcommand, QStringLiteral("데이터로거 명령어"), builders), 2, 0,
+                  1, 2);
     bl->addWidget(cbbRUVOcommand, 3, 0, 1, 4);
     bl->addWidget(Button12, 3, col);
     bl->addWidget(captionFor(cbbSendKVXID, QStringLiteral("센서 ID"), builders), 4, 0);

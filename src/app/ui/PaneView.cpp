@@ -12,8 +12,7 @@ PaneView::PaneView(common::LineList* model, QWidget* parent) : QPlainTextEdit(pa
 }
 
 void PaneView::setModel(common::LineList* model) {
-    if (m_model)
-        disconnect(m_model, nullptr, this, nullptr);
+    if (m_model) disconnect(m_model, nullptr, this, nullptr);
     m_model = model;
     if (m_model) {
         setObjectName(m_model->objectName());
@@ -24,8 +23,7 @@ void PaneView::setModel(common::LineList* model) {
 }
 
 void PaneView::onAppended(int) {
-    if (!m_tick.isActive())
-        m_tick.start();
+    if (!m_tick.isActive()) m_tick.start();
 }
 
 void PaneView::onReset() {
@@ -36,11 +34,9 @@ void PaneView::onReset() {
 }
 
 void PaneView::flush() {
-    if (!m_model)
-        return;
+    if (!m_model) return;
     const QStringList& lines = m_model->lines();
-    if (m_shown >= lines.size())
-        return;
+    if (m_shown >= lines.size()) return;
     QStringList pending;
     pending.reserve(lines.size() - m_shown);
     for (qsizetype i = m_shown; i < lines.size(); ++i)

@@ -20,8 +20,7 @@ QPixmap plug(int size, const QColor& body, bool joined) {
     p.drawRoundedRect(QRectF(22 * s + gap / 2, 13 * s, 14 * s - gap / 2, 14 * s), 3 * s, 3 * s);
     p.drawLine(QPointF(0, 20 * s), QPointF(4 * s, 20 * s));
     p.drawLine(QPointF(36 * s, 20 * s), QPointF(40 * s, 20 * s));
-    if (joined)
-        p.drawLine(QPointF(18 * s, 20 * s), QPointF(22 * s, 20 * s));
+    if (joined) p.drawLine(QPointF(18 * s, 20 * s), QPointF(22 * s, 20 * s));
     return pm;
 }
 
@@ -40,29 +39,43 @@ QIcon dot(const QColor& fill) {
 
 } // namespace
 
-QPixmap Pictures::connected(int size) { return plug(size, QColor(0x00, 0xc0, 0x00), true); }
+QPixmap Pictures::connected(int size) {
+    return plug(size, QColor(0x00, 0xc0, 0x00), true);
+}
 
-QPixmap Pictures::disconnected(int size) { return plug(size, QColor(0xc0, 0xc0, 0xc0), false); }
+QPixmap Pictures::disconnected(int size) {
+    return plug(size, QColor(0xc0, 0xc0, 0xc0), false);
+}
 
 QIcon Pictures::treeIcon(int picture) {
     switch (picture) {
-    case 2: return dot(QColor(0x00, 0xff, 0x00));
-    case 3: return folder();
-    default: return dot(QColor(0x80, 0x80, 0x80));
+    case 2:
+        return dot(QColor(0x00, 0xff, 0x00));
+    case 3:
+        return folder();
+    default:
+        return dot(QColor(0x80, 0x80, 0x80));
     }
 }
 
-QIcon Pictures::stop() { return qApp->style()->standardIcon(QStyle::SP_BrowserStop); }
+QIcon Pictures::stop() {
+    return qApp->style()->standardIcon(QStyle::SP_BrowserStop);
+}
 
-QIcon Pictures::refresh() { return qApp->style()->standardIcon(QStyle::SP_BrowserReload); }
+QIcon Pictures::refresh() {
+    return qApp->style()->standardIcon(QStyle::SP_BrowserReload);
+}
 
-QIcon Pictures::folder() { return qApp->style()->standardIcon(QStyle::SP_DirIcon); }
+QIcon Pictures::folder() {
+    return qApp->style()->standardIcon(QStyle::SP_DirIcon);
+}
 
-Lamp::Lamp(QWidget* parent) : QWidget(parent) { setFixedSize(18, 18); }
+Lamp::Lamp(QWidget* parent) : QWidget(parent) {
+    setFixedSize(18, 18);
+}
 
 void Lamp::setColor(const QColor& color) {
-    if (m_color == color)
-        return;
+    if (m_color == color) return;
     m_color = color;
     update();
 }

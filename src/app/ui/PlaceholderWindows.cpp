@@ -31,7 +31,9 @@ TfKVXChart::TfKVXChart(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addStretch(1);
 }
 
-void TfKVXChart::setTitlePanel(const QString& text) { m_title->setText(text); }
+void TfKVXChart::setTitlePanel(const QString& text) {
+    m_title->setText(text);
+}
 
 TFm_Update::TFm_Update(QWidget* parent) : QWidget(parent, Qt::Window) {
     frame(this, QStringLiteral("Fm_Update"), QStringLiteral("Update"), {360, 120});

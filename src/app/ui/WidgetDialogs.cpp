@@ -15,8 +15,7 @@ void WidgetDialogs::message(const QString& text) {
 bool WidgetDialogs::question(const QString& text, QPoint offset) {
     QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), text,
                     QMessageBox::Yes | QMessageBox::No, m_owner);
-    if (m_owner && !offset.isNull())
-        box.move(m_owner->frameGeometry().topLeft() + offset);
+    if (m_owner && !offset.isNull()) box.move(m_owner->frameGeometry().topLeft() + offset);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -24,10 +23,8 @@ QString WidgetDialogs::openFile(const common::OpenFileRequest& request) {
     QFileDialog dlg(m_owner, request.title, request.folder, request.filter);
     dlg.setFileMode(QFileDialog::ExistingFile);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
-    if (!request.defaultSuffix.isEmpty())
-        dlg.setDefaultSuffix(request.defaultSuffix);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return {};
+    if (!request.defaultSuffix.isEmpty()) dlg.setDefaultSuffix(request.defaultSuffix);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
     return dlg.selectedFiles().constFirst();
 }
 
@@ -36,8 +33,7 @@ QString WidgetDialogs::selectFolder(const QString& title, const QString& startFo
     dlg.setFileMode(QFileDialog::Directory);
     dlg.setOption(QFileDialog::ShowDirsOnly, true);
     dlg.setLabelText(QFileDialog::Accept, QStringLiteral("Select"));
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return {};
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
     return dlg.selectedFiles().constFirst();
 }
 
