@@ -146,35 +146,51 @@ private slots:
 
     void theBuildersSendTheirLines_data() {
         QTest::addColumn<QString>("button");
-        QTest::addColumn<QString>("box");
-        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QStringList>("choices"); // "box=item", picked in this order
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("replyStart");
+        const QString vw = QStringLiteral("cbbSensorType=VW : Vibrating wire Sensor");
         QTest::newRow("channel 10 request")
-            << QStringLiteral("Button11") << QStringLiteral("cbbChNo") << QStringLiteral("10")
+            << QStringLiteral("Button11") << QStringList{QStringLiteral("cbbChNo=10")}
             << QStringLiteral("#R020 D MV 3S ") << QStringLiteral("R020,");
+        QTest::newRow("vibrating wire with its mode")
+            << QStringLiteral("Button11") << QStringList{vw, QStringLiteral("cbbVWMode=A")}
+            << QStringLiteral("#R011 D VW 3S A") << QStringLiteral("R011,");
+        QTest::newRow("mode dropped with another sensor type")
+            << QStringLiteral("Button11")
+            << QStringList{vw, QStringLiteral("cbbVWMode=B"),
+                           QStringLiteral("cbbSensorType=TH : Thermistor 3K Temperature sensor"),
+                           QStringLiteral("cbbMulti=*")}
+            << QStringLiteral("#R011 * TH 3S ") << QStringLiteral("R011,");
         QTest::newRow("logger command TR")
-            << QStringLiteral("Button12") << QStringLiteral("cbbRUVOcommand")
-            << QStringLiteral("TR:   Time read") << QStringLiteral("#T01 R;")
-            << QStringLiteral("Time Read 23 06 08 14 30 00");
+            << QStringLiteral("Button12")
+            << QStringList{QStringLiteral("cbbRUVOcommand=TR:   Time read")}
+            << QStringLiteral("#T01 R;") << QStringLiteral("Time Read 23 06 08 14 30 00");
+        QTest::newRow("logger command TW carries the PC time")
+            << QStringLiteral("Button12")
+            << QStringList{QStringLiteral("cbbRUVOcommand=TW:  Timer write")}
+            << QStringLiteral("#T01 W 25 01 02 03 04")
+            << QStringLiteral("Time Set 25 01 02 03 04 00");
         QTest::newRow("KVX sensor request")
-            << QStringLiteral("Button13") << QStringLiteral("cbbSendKVXID") << QStringLiteral("01")
+            << QStringLiteral("Button13") << QStringList{QStringLiteral("cbbSendKVXID=01")}
             << QStringLiteral("#C101 kvx_pa 0S;") << QStringLiteral("OK");
     }
     void theBuildersSendTheirLines() {
         QFETCH(QString, button);
-        QFETCH(QString, box);
-        QFETCH(QString, choice);
+        QFETCH(QStringList, choices);
         QFETCH(QString, line);
         QFETCH(QString, replyStart);
         auto& w = rig->w();
         rig->show();
         QVERIFY(startWithLogger(QStringLiteral("01"), 2));
         openTerminalFor(WindowRig::kLoggerB);
-        auto* combo = w.findChild<QComboBox*>(box);
-        QVERIFY(combo);
-        combo->setCurrentIndex(combo->findText(choice));
-        QCOMPARE(combo->currentText(), choice);
+        for (const QString& choice : std::as_const(choices)) {
+            const QString box = choice.section(QLatin1Char('='), 0, 0);
+            const QString item = choice.section(QLatin1Char('='), 1);
+            auto* combo = w.findChild<QComboBox*>(box);
+            QVERIFY2(combo && combo->findText(item) >= 0, qPrintable(choice));
+            combo->setCurrentIndex(combo->findText(item));
+        }
         WindowRig::click(w.findChild<QPushButton*>(button));
         QTRY_COMPARE(logger->session.receivedLineCount(line), 1);
         QCOMPARE(logger->session.receivedCommandTotal(), 1);
@@ -221,17 +237,28 @@ private slots:
         QCOMPARE(serialLogger.session.receivedLineCount(QStringLiteral("#T00 R")), 1);
     }
 
+    void aPortThatCannotBeOpenedLeavesTheTabAsItWas_data() {
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("reported"); // in status panel 4; empty: nothing at all
+        QTest::newRow("missing device") << QStringLiteral("115200") << QStringLiteral("ttyMissing");
+        QTest::newRow("rate not accepted") << QStringLiteral("12345") << QStringLiteral("12345");
+        QTest::newRow("rate not a number") << QStringLiteral("fast") << QString();
+    }
     void aPortThatCannotBeOpenedLeavesTheTabAsItWas() {
+        QFETCH(QString, rate);
+        QFETCH(QString, reported);
         auto& w = rig->w();
         rig->show();
         openTerminalFor(-1);
         typeInto(w.cbbPortno, rig->home.path(QStringLiteral("ttyMissing")));
+        typeInto(w.cbbBaudrate, rate);
         WindowRig::click(w.btnComOpen);
         QCOMPARE(w.btnComOpen->text(), QStringLiteral("시리얼오픈"));
         QVERIFY(w.rdbTCPTerminal->isChecked());
         QVERIFY(w.statusPanels[0]->text().isEmpty());
-        QVERIFY2(rig->state.status(4).contains(QStringLiteral("ttyMissing")),
-                 qPrintable(rig->state.status(4)));
+        const QString panel4 = rig->state.status(4);
+        QVERIFY2(reported.isEmpty() ? panel4.isEmpty() : panel4.contains(reported),
+                 qPrintable(panel4));
     }
 
     void pullingTheSerialCableClosesThePort() {
