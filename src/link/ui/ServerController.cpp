@@ -32,14 +32,14 @@ ServerController::ServerController(TfLGX710_Main& window, app::RunState& state,
     connect(&w.tmrMonitoring, &QTimer::timeout, this, &ServerController::tmrMonitoringTimer);
     connect(&w.tmrConnectIng, &QTimer::timeout, this, &ServerController::tmrConnectIngTimer);
     connect(&m_server, &LoggerServer::runningChanged, this, &ServerController::showServerButtons);
-    connect(&m_server, &LoggerServer::monitoringRequested, this, [this] { w.tmrMonitoring.start(); });
+    connect(&m_server, &LoggerServer::monitoringRequested, this,
+            [this] { w.tmrMonitoring.start(); });
 }
 
 void ServerController::fillIPList() {
     w.cbbIPList->clear();
     w.cbbIPList->addItems(LoggerServer::localIPv4Addresses());
-    if (w.cbbIPList->count() > 0)
-        w.cbbIPList->setCurrentIndex(0);
+    if (w.cbbIPList->count() > 0) w.cbbIPList->setCurrentIndex(0);
 }
 
 QStringList ServerController::loggerPortTexts() const {
@@ -68,16 +68,16 @@ void ServerController::ServerOpen() {
 void ServerController::stopHandler() {
     m_server.ServerClose(loggerPortTexts());
     w.tmrScheduleMaster.stop();
-    if (stopSchedule)
-        stopSchedule();
+    if (stopSchedule) stopSchedule();
     w.tmrKVXCal.stop();
     w.grbSetup->setEnabled(true);
     m_state._delay_stop_flg = true;
     w.tmrMonitoring.stop();
-    int i = 0;
-    for (QTreeWidgetItemIterator it(w.ProjectView); *it; ++it, ++i)
-        if ((*it)->childCount() == 0)
-            TfLGX710_Main::setTreePicture(*it, 1);
+    for (QTreeWidgetItemIterator it(w.ProjectView); *it; ++it)
+        if ((*it)->childCount() == 0) TfLGX710_Main::setTreePicture(*it, 1);
+    // The monitor no longer runs: without this the tool bar would go on showing the selected
+    // logger as connected after every connection was closed.
+    showSelectedConnection();
     w.ProjectView->viewport()->update();
     showServerButtons();
 }
@@ -96,8 +96,7 @@ void ServerController::SpeedButton1Click() {
 }
 
 void ServerController::cbbTCPPortNoChange(const QString& text) {
-    if (text != QStringLiteral("New") || !m_justRefreshed)
-        return;
+    if (text != QStringLiteral("New") || !m_justRefreshed) return;
     m_justRefreshed = false;
     QStringList items;
     for (int i = 0; i < w.cbbTCPPortNo->count(); ++i)
@@ -109,21 +108,10 @@ void ServerController::cbbTCPPortNoChange(const QString& text) {
 }
 
 void ServerController::tmrMonitoringTimer() {
-    if (w.tmrConnectIng.isActive())
-        return;
+    if (w.tmrConnectIng.isActive()) return;
     w.tmrMonitoring.stop();
     showServerButtons();
-    const int selected = m_state._Selected_index;
-    if (selected >= 0 && selected < config::kNodeCount) {
-        const config::DeviceNode* node = m_tree.nodeAt(selected);
-        const int slot = m_state.clientSlot(selected);
-        if (slot >= 0) {
-            const bool live = node && !node->hasChildren() && m_state.slotConnected(slot);
-            w.imgconnect->setVisible(live);
-            w.imgdisConnect->setVisible(!live);
-            w.speConnected->setColor(live ? QColor(0x00, 0xff, 0x00) : QColor(0x80, 0x80, 0x80));
-        }
-    }
+    showSelectedConnection();
     int i = 0;
     for (QTreeWidgetItemIterator it(w.ProjectView); *it; ++it, ++i) {
         if ((*it)->childCount() > 0) {
@@ -131,8 +119,7 @@ void ServerController::tmrMonitoringTimer() {
             continue;
         }
         const int slot = m_state.clientSlot(i);
-        if (slot > 0)
-            TfLGX710_Main::setTreePicture(*it, m_state.slotConnected(slot) ? 2 : 1);
+        if (slot > 0) TfLGX710_Main::setTreePicture(*it, m_state.slotConnected(slot) ? 2 : 1);
     }
     if (m_state._ConnectChange_flg) {
         w.ProjectView->viewport()->update();
@@ -141,9 +128,20 @@ void ServerController::tmrMonitoringTimer() {
     w.tmrMonitoring.start();
 }
 
+void ServerController::showSelectedConnection() {
+    const int selected = m_state._Selected_index;
+    if (selected < 0 || selected >= config::kNodeCount) return;
+    const config::DeviceNode* node = m_tree.nodeAt(selected);
+    const int slot = m_state.clientSlot(selected);
+    if (slot < 0) return;
+    const bool live = node && !node->hasChildren() && m_state.slotConnected(slot);
+    w.imgconnect->setVisible(live);
+    w.imgdisConnect->setVisible(!live);
+    w.speConnected->setColor(live ? QColor(0x00, 0xff, 0x00) : QColor(0x80, 0x80, 0x80));
+}
+
 void ServerController::tmrConnectIngTimer() {
-    if (m_state._Stop_Flag)
-        w.tmrConnectIng.stop();
+    if (m_state._Stop_Flag) w.tmrConnectIng.stop();
     const bool showConnected = !w.imgdisConnect->isHidden();
     w.imgconnect->setVisible(showConnected);
     w.imgdisConnect->setVisible(!showConnected);

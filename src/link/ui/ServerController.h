@@ -37,6 +37,8 @@ public:
     void tmrMonitoringTimer();
     void tmrConnectIngTimer();
     void showServerButtons();
+    // Tool-bar pictures and lamp of the selected logger; a node without a slot changes nothing.
+    void showSelectedConnection();
     // Port texts of the nodes without children, in tree order (node i uses _DeviceInfo[i]).
     QStringList loggerPortTexts() const;
 
