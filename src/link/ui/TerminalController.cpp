@@ -79,10 +79,8 @@ void TerminalController::btnComOpenClick() {
         return;
     }
     const int rate = common::StrToIntDef(w.cbbBaudrate->currentText(), -1);
-    if (rate < 0)
-        return;
-    if (!m_serial.TCP_ComportOpen(w.cbbPortno->currentText(), rate))
-        return;
+    if (rate < 0) return;
+    if (!m_serial.TCP_ComportOpen(w.cbbPortno->currentText(), rate)) return;
     w.rdbComTerminal->setChecked(true);
     w.btnComOpen->setText(QStringLiteral("ComClose"));
 }

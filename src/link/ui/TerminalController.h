@@ -11,7 +11,7 @@ class TfLGX710_Main;
 namespace lgx::link {
 class SerialLink;
 class TerminalSender;
-}
+} // namespace lgx::link
 
 namespace lgx::link::ui {
 

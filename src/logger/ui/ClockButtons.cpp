@@ -24,8 +24,7 @@ ClockButtons::ClockButtons(app::ui::TfLGX710_Main& window, const config::DeviceT
 void ClockButtons::btnConnectTapClick() {
     const int selected = w.state()._Selected_index;
     const config::DeviceNode* node = m_tree.nodeAt(selected);
-    if (!node)
-        return;
+    if (!node) return;
     m_clock.readSelected(selected, node->hasChildren(), m_server.isRunning());
 }
 
