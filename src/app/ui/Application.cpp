@@ -1,6 +1,7 @@
 #include "app/ui/Application.h"
 
 #include "app/RunState.h"
+#include "app/ui/GuardedApplication.h"
 #include "app/ui/LogWindow.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/PlaceholderWindows.h"
@@ -16,30 +17,6 @@
 
 namespace lgx::app::ui {
 namespace {
-
-// Every event runs through notify: whatever a handler lets escape reaches AppException (status
-// panel 4 and the event log) instead of ending the program.
-class LgxApplication final : public QApplication {
-public:
-    using QApplication::QApplication;
-    QPointer<RunState> state;
-
-    bool notify(QObject* receiver, QEvent* event) override {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const std::exception& e) {
-            report(QString::fromLocal8Bit(e.what()));
-        } catch (...) {
-            report(QStringLiteral("Unknown error"));
-        }
-        return false;
-    }
-
-private:
-    void report(const QString& message) {
-        if (state) state->AppException(message);
-    }
-};
 
 // A calm light style with a cool blue accent.
 void applyStyle(QApplication& app) {
@@ -58,13 +35,13 @@ namespace lgx::app {
 using namespace lgx::app::ui;
 
 int runApplication(int argc, char* argv[]) {
-    LgxApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("LGX710_TCP"));
     app.setQuitOnLastWindowClosed(false); // closing the main window ends the program
     applyStyle(app);
 
     RunState state;
-    app.state = &state;
+    app.setRunState(&state);
 
     // The six windows, in their start order.
     TfLGX710_Main main(state);
