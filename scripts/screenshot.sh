@@ -1,21 +1,31 @@
 #!/usr/bin/env bash
-# Starts the program on a virtual display, takes a picture of the main window and stores it as
-# docs/main-window.png (the README shows it). Uses the demo program folder when one is given.
+# Takes a picture of the main window at work and stores it (default docs/main-window.png, which the
+# README shows): on a virtual display, with a demo program folder and three simulated loggers; the
+# server is started and the first logger selected by clicking, so the loggers show as connected.
+# Usage: scripts/screenshot.sh [out.png]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${LGX_BUILD_DIR:-$root/build}
-out=${1:-$root/docs/main-window.png}
-home=${LGX710_HOME:-$(mktemp -d)}
-export LGX710_HOME=$home
-[ -x "$build/LGX710_TCP" ] || bash "$root/scripts/build.sh" --target LGX710_TCP
+out=$(realpath -m "${1:-$root/docs/main-window.png}")
+bash "$root/scripts/build.sh" --target LGX710_TCP --target lgx710-sim --target lgx-demo-home >/dev/null
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+"$build/lgx-demo-home" "$home" >/dev/null
+export LGX710_HOME=$home BUILD=$build OUT=$out
 xvfb-run -a -s "-screen 0 1400x860x24" bash -c '
-  "$1" & pid=$!
+  set -e
+  "$BUILD/LGX710_TCP" & app=$!
+  "$BUILD/lgx710-sim" --host 127.0.0.1 --ports 20001-20003 --ids 00,01,02 --redial-ms 300 >/dev/null & sim=$!
+  trap "kill $app $sim 2>/dev/null || true" EXIT
   for i in $(seq 1 50); do
+    wid=$(xdotool search --name "^LGX710_TCP Ver1.6.0" 2>/dev/null | head -1 || true)
+    [ -n "$wid" ] && break
     sleep 0.2
-    if xwininfo -root -tree 2>/dev/null | grep -q "LGX710_TCP Ver1.6.0"; then break; fi
   done
   sleep 1.5
-  id=$(xwininfo -root -tree | grep "\"LGX710_TCP Ver1.6.0" | head -1 | awk "{print \$1}")
-  import -window "$id" "$2"
-  kill $pid' _ "$build/LGX710_TCP" "$out"
+  xdotool mousemove --window "$wid" 800 222 click 1   # the server button
+  sleep 2.5
+  xdotool mousemove --window "$wid" 90 133 click 1    # the first logger of the tree
+  sleep 1.5
+  import -window "$wid" "$OUT"'
 echo "saved $out"

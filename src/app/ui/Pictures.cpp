@@ -24,6 +24,7 @@ QPixmap plug(int size, const QColor& body, bool joined) {
     return pm;
 }
 
+// A logger: a small box with a status light that is green when its modem is connected.
 QIcon dot(const QColor& fill) {
     QPixmap pm(16, 16);
     pm.fill(Qt::transparent);
@@ -31,9 +32,10 @@ QIcon dot(const QColor& fill) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::darkGray, 1));
     p.setBrush(QColor(0xe8, 0xe8, 0xe8));
-    p.drawRoundedRect(QRectF(1.5, 3.5, 13, 9), 2, 2);
+    p.drawRoundedRect(QRectF(0.5, 2.5, 15, 11), 2, 2);
+    p.setPen(QPen(Qt::black, 0.8));
     p.setBrush(fill);
-    p.drawEllipse(QRectF(9, 6, 4, 4));
+    p.drawEllipse(QRectF(7, 4, 7, 7));
     return QIcon(pm);
 }
 
