@@ -3,7 +3,7 @@
 # (or sudo). Skips apt entirely when everything is already present.
 set -euo pipefail
 pkgs=(cmake g++ ninja-build pkg-config qt6-base-dev qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev
-      libgl-dev xvfb xauth socat imagemagick x11-apps xdotool fonts-nanum)
+      libqt6sql6-sqlite qt6-translations-l10n libgl-dev python3 xvfb xauth socat imagemagick x11-apps xdotool fonts-nanum)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
