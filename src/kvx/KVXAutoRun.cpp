@@ -67,7 +67,8 @@ void AutoCalculation::runOne(const config::Setup& device, bool keepRawFile) {
                   .arg(out.counts.converted)
                   .arg(out.counts.skippedTotal())
                   .arg(out.counts.skippedText(), common::TimeSource::logStamp()));
-    if (keepRawFile) {
+    // A run that stopped at its slice goes on at the next tick.
+    if (keepRawFile && !out.more) {
         const QFileInfo raw(paths.raw);
         m_seen[paths.raw] = Seen{raw.lastModified(), raw.exists() ? raw.size() : -1};
     }

@@ -13,6 +13,12 @@ namespace {
 // was replaced or cut is converted from its start again.
 constexpr qsizetype kMarkTail = 64;
 
+struct RunContext {
+    const LoggerPaths& paths;
+    const Calculation3D& calc;
+    qint64 slice;
+};
+
 struct Mark {
     qint64 offset = 0;
     QByteArray tail;
@@ -46,21 +52,33 @@ QString fileError(const QString& what, const QString& path, const QString& why) 
     return QStringLiteral("%1 %2: %3").arg(what, QDir::toNativeSeparators(path), why);
 }
 
-// Converts [from, end) of the open file; `wholeLines`: stop after the last LF (the download may
-// still be appending to a kept raw file). On success `end` is where the next run starts.
-bool convertTail(QFile& file, qint64 from, bool wholeLines, const Calculation3D& calc,
-                 const LoggerPaths& paths, RunOutcome& out, qint64& end) {
-    if (!file.seek(from)) {
+// What one call converts: the bytes from `from` up to `slice` bytes further (more when a single
+// line is longer), ending after a LF unless the rest of a claimed file is taken (`toEnd`).
+QByteArray readSlice(QFile& file, qint64 from, qint64 slice, bool toEnd, bool& more) {
+    more = false;
+    if (!file.seek(from)) return {};
+    QByteArray bytes = file.read(slice);
+    while (!file.atEnd() && !bytes.contains('\n'))
+        bytes += file.read(slice);
+    more = !file.atEnd();
+    if (!(toEnd && file.atEnd())) bytes.truncate(bytes.lastIndexOf('\n') + 1);
+    return bytes;
+}
+
+// Converts a slice of the open file from `from`; on success `end` is where the next run starts.
+// `toEnd`: the file is claimed and nobody appends to it, so a last line without LF is a line.
+bool convertSlice(QFile& file, qint64 from, bool toEnd, const RunContext& run, RunOutcome& out,
+                  qint64& end) {
+    const QByteArray bytes = readSlice(file, from, run.slice, toEnd, out.more);
+    if (file.error() != QFileDevice::NoError) {
         out.message = fileError(QStringLiteral("읽기 실패"), file.fileName(), file.errorString());
         return false;
     }
-    QByteArray bytes = file.readAll();
-    if (wholeLines) bytes.truncate(bytes.lastIndexOf('\n') + 1);
     end = from + bytes.size();
-    const Conversion c = calc.convert(bytes);
+    const Conversion c = run.calc.convert(bytes);
     out.counts.add(c.counts);
     if (c.text.isEmpty()) return true;
-    if (!appendResults(paths, c.text, &out.message)) return false;
+    if (!appendResults(run.paths, c.text, &out.message)) return false;
     out.wrote = true;
     return true;
 }
@@ -70,19 +88,22 @@ QByteArray tailBefore(QFile& file, qint64 end) {
     return file.seek(from) ? file.read(end - from) : QByteArray();
 }
 
-// The claimed file is converted (from the mark when it carries one), then deleted.
-bool consumeClaim(const LoggerPaths& paths, const Calculation3D& calc, RunOutcome& out) {
+// The claimed file is converted (from the mark when it carries one), then deleted. A slice that
+// ends before the end of the file leaves the file with a mark for the next run.
+bool consumeClaim(const RunContext& run, RunOutcome& out) {
+    const LoggerPaths& paths = run.paths;
     QFile claim(paths.claim);
     if (!claim.open(QIODevice::ReadOnly)) {
         out.message = fileError(QStringLiteral("읽기 실패"), paths.claim, claim.errorString());
         return false;
     }
     qint64 end = 0;
-    if (!convertTail(claim, startOffset(claim, readMark(paths.mark)), false, calc, paths, out, end))
+    if (!convertSlice(claim, startOffset(claim, readMark(paths.mark)), true, run, out, end))
         return false;
     // Should the delete fail or the program stop here, the mark keeps the next run from
     // converting the same lines again.
     writeMark(paths.mark, end, tailBefore(claim, end));
+    if (out.more) return true;
     claim.close();
     if (!QFile::remove(paths.claim)) {
         out.message = fileError(QStringLiteral("삭제 실패"), paths.claim, claim.errorString());
@@ -92,7 +113,8 @@ bool consumeClaim(const LoggerPaths& paths, const Calculation3D& calc, RunOutcom
     return true;
 }
 
-bool consumeKept(const LoggerPaths& paths, const Calculation3D& calc, RunOutcome& out) {
+bool consumeKept(const RunContext& run, RunOutcome& out) {
+    const LoggerPaths& paths = run.paths;
     QFile raw(paths.raw);
     if (!raw.open(QIODevice::ReadOnly)) {
         out.message = fileError(QStringLiteral("읽기 실패"), paths.raw, raw.errorString());
@@ -100,7 +122,7 @@ bool consumeKept(const LoggerPaths& paths, const Calculation3D& calc, RunOutcome
     }
     const qint64 from = startOffset(raw, readMark(paths.mark));
     qint64 end = 0;
-    if (!convertTail(raw, from, true, calc, paths, out, end)) return false;
+    if (!convertSlice(raw, from, false, run, out, end)) return false;
     if (end == from) return true;
     if (!writeMark(paths.mark, end, tailBefore(raw, end))) {
         out.message = fileError(QStringLiteral("쓰기 실패"), paths.mark, QString());
@@ -175,7 +197,8 @@ bool appendResults(const LoggerPaths& paths, const QByteArray& text, QString* er
     return true;
 }
 
-RunOutcome runLogger(const config::Setup& device, const KVXGroupList& groups, bool keepRawFile) {
+RunOutcome runLogger(const config::Setup& device, const KVXGroupList& groups, bool keepRawFile,
+                     qint64 sliceBytes) {
     RunOutcome out;
     auto refuse = [&out](const QString& why) {
         out.ok = false;
@@ -187,17 +210,20 @@ RunOutcome runLogger(const config::Setup& device, const KVXGroupList& groups, bo
     if (auto why = resultLocationRefusal(device)) return refuse(*why);
     const LoggerPaths paths = loggerPaths(device);
     const Calculation3D calc(groups);
-    if (QFileInfo::exists(paths.claim) && !consumeClaim(paths, calc, out))
-        return refuse(out.message);
+    const RunContext run{paths, calc, qMax<qint64>(1, sliceBytes)};
+    if (QFileInfo::exists(paths.claim)) {
+        if (!consumeClaim(run, out)) return refuse(out.message);
+        if (out.more) return out;
+    }
     if (!QFileInfo::exists(paths.raw)) return out;
     if (keepRawFile) {
-        if (!consumeKept(paths, calc, out)) return refuse(out.message);
+        if (!consumeKept(run, out)) return refuse(out.message);
         return out;
     }
     // Lines the download appends from now on go to a new raw file, not into the claimed one.
     if (!QFile::rename(paths.raw, paths.claim))
         return refuse(fileError(QStringLiteral("이름 바꾸기 실패"), paths.raw, QString()));
-    if (!consumeClaim(paths, calc, out)) return refuse(out.message);
+    if (!consumeClaim(run, out)) return refuse(out.message);
     return out;
 }
 

@@ -41,7 +41,12 @@ struct RunOutcome {
     QString message;
     ConversionCounts counts;
     bool wrote = false; // result lines were appended
+    bool more = false;  // the slice ended before the raw data: call again for the rest
 };
+
+// Raw bytes one call converts at most (whole lines): about 50 ms of work, so a timer tick or a
+// button keeps the window responsive and goes on with the rest at its next call.
+inline constexpr qint64 kSliceBytes = 1 << 20;
 
 // One run for a logger (the "계산" button and every tick of the automatic calculation) with its
 // own copy of the groups. What is new in the raw data file is converted and appended to both
@@ -49,6 +54,9 @@ struct RunOutcome {
 // rename before it is read and the claimed file deleted after both result files are whole, or,
 // with `keepRawFile`, the raw file stays and the mark file remembers how far it was converted.
 // A failure leaves the claimed file for the next run. No group in use: nothing happens.
-RunOutcome runLogger(const config::Setup& device, const KVXGroupList& groups, bool keepRawFile);
+// At most about `sliceBytes` of raw data are converted per call (`more` tells there is more).
+// Runs on the thread that appends to raw files, so a claim never races an append.
+RunOutcome runLogger(const config::Setup& device, const KVXGroupList& groups, bool keepRawFile,
+                     qint64 sliceBytes = kSliceBytes);
 
 } // namespace lgx::kvx

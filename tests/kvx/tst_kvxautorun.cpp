@@ -207,6 +207,39 @@ private slots:
         QVERIFY2(rig.log[0].contains(expected), qPrintable(rig.log[0]));
     }
 
+    void aLongBacklogIsConvertedInSlicesToTheSameBytes_data() {
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("consumed") << false;
+        QTest::newRow("kept") << true;
+    }
+    void aLongBacklogIsConvertedInSlicesToTheSameBytes() {
+        QFETCH(bool, keep);
+        ProgramFolderFixture home;
+        const Setup s = logger(home, "A");
+        storeGroups("A", 0, 2, 3);
+        QByteArray raw;
+        for (int i = 0; i < 20; ++i)
+            raw += QByteArray("23-06-08,12:%1:00,%2,1,2\r\n")
+                       .replace("%1", QByteArray::number(10 + i))
+                       .replace("%2", QByteArray::number(i + 1));
+        download(s, raw + "23-06-08,13:00:00,5,5,5");
+        auto groups = std::make_unique<KVXGroupList>();
+        QCOMPARE(SettingKVXOpen(groupFilePath("A"), *groups), GroupFileState::Loaded);
+        int calls = 0;
+        RunOutcome out;
+        do {
+            out = runLogger(s, *groups, keep, 60);
+            QVERIFY2(out.ok, qPrintable(out.message));
+            ++calls;
+        } while (out.more && calls < 100);
+        QVERIFY(calls >= 10);
+        const QByteArray whole =
+            Calculation3D(*groups).convert(keep ? raw : raw + "23-06-08,13:00:00,5,5,5").text;
+        QCOMPARE(readAll(loggerPaths(s).result), whole);
+        QCOMPARE(QFileInfo::exists(loggerPaths(s).claim), false);
+        QCOMPARE(QFileInfo::exists(loggerPaths(s).raw), keep);
+    }
+
     void noGroupInUseLeavesTheRawFile() {
         ProgramFolderFixture home;
         const Setup s = logger(home, "A");
