@@ -165,9 +165,10 @@ GroupCalc::GroupCalc(const KVXGroupInfo& g)
         reference(m_p, m_x0);
         if (m_kind == TwoAxis) reference(m_r, m_y0);
     }
-    const int lastX = S + Q; // field index of the last X value
-    const int lastY = m_kind == TwoAxis ? T + Q : 0;
-    m_fieldsNeeded = Q > 0 ? std::max({2, lastX + 1, lastY + 1}) : 2;
+    // Field index of the last value read; in 64 bits, so no start channel wraps around.
+    const qint64 lastX = qint64(S) + Q;
+    const qint64 lastY = m_kind == TwoAxis ? qint64(T) + Q : 0;
+    m_fieldsNeeded = Q > 0 ? std::max({qint64(2), lastX + 1, lastY + 1}) : 2;
 }
 
 int GroupCalc::width() const {
@@ -304,7 +305,7 @@ void Calculation3D::convertLine(std::string_view line, Conversion& out) const {
     if (m_fields.size() < 2) return skip(SkipReason::NoDateTime);
     m_values.clear();
     for (const GroupCalc& g : m_groups) {
-        if (int(m_fields.size()) < g.fieldsNeeded()) return skip(SkipReason::TooFewFields);
+        if (qint64(m_fields.size()) < g.fieldsNeeded()) return skip(SkipReason::TooFewFields);
         if (!g.compute(m_fields, m_values)) return skip(SkipReason::OutOfRange);
     }
     for (double v : m_values)

@@ -56,7 +56,7 @@ class GroupCalc {
 public:
     explicit GroupCalc(const KVXGroupInfo& group); // the group must pass groupsRefusal
     // Fields a raw line needs (date and time included).
-    int fieldsNeeded() const { return m_fieldsNeeded; }
+    qint64 fieldsNeeded() const { return m_fieldsNeeded; }
     // Values this group adds to a result line.
     int width() const;
     // Appends the group's values for one split raw line (which has fieldsNeeded() fields);
@@ -85,7 +85,7 @@ private:
     bool m_correct = false;
     std::vector<double> m_p, m_r;               // reference readings, degrees
     std::vector<double> m_x0, m_y0, m_h0, m_v0; // reference chains
-    int m_fieldsNeeded = 2;
+    qint64 m_fieldsNeeded = 2;
     mutable Chain m_a, m_b; // scratch, reused from line to line
 };
 

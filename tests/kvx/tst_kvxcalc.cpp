@@ -189,6 +189,15 @@ private slots:
                  QStringLiteral("빈 줄 1, 날짜와 시간이 없는 줄 1, 필드가 모자란 줄 1"));
     }
 
+    void aStartChannelAtTheEndOfTheIntegerRangeReadsNoField() {
+        auto groups = std::make_unique<KVXGroupList>();
+        (*groups)[0] = group(KvxVD, 1, 1, 255, 1000, {}, 2147483647);
+        (*groups)[0].XStartCh = 2147483600;
+        const Conversion c = Calculation3D(*groups).convert(kStamp + ",1,2,3\r\n");
+        QCOMPARE(c.text, QByteArray());
+        QCOMPARE(c.counts.skipped[size_t(SkipReason::TooFewFields)], 1);
+    }
+
     void valuesAreFormattedWithThreeOrFourDecimalsAndNeverAsNegativeZero_data() {
         QTest::addColumn<double>("value");
         QTest::addColumn<QByteArray>("text");
