@@ -17,11 +17,15 @@ QByteArray ReplyQueue::encode(const QStringList& lines) {
 }
 
 void ReplyQueue::push(const Response& response) {
-    if (response.lines.isEmpty() && !response.drop) return;
     qint64 due = m_clock.elapsed() + response.delayMs;
     if (!m_items.empty()) due = qMax(due, m_items.back().due);
-    m_items.push_back({due, encode(response.lines), response.drop});
-    if (!m_timer.isActive())
+    if (!response.lines.isEmpty() || response.drop)
+        m_items.push_back({due, encode(response.lines), response.drop});
+    for (const ResponsePart& part : response.then) {
+        due += part.delayMs;
+        m_items.push_back({due, encode(part.lines), part.drop});
+    }
+    if (!m_items.empty() && !m_timer.isActive())
         m_timer.start(int(qMax<qint64>(0, m_items.front().due - m_clock.elapsed())));
 }
 
