@@ -66,6 +66,8 @@ double bareSeconds(const QByteArray& bytes) {
 struct FreadRun {
     double seconds = 0;
     double lastLineToSuccessMs = 0;
+    double firstLineMs = 0; // after the command went out: the simulated logger prepares the file
+    double lastLineMs = 0;
     bool ok = false;
 };
 
@@ -84,14 +86,19 @@ FreadRun freadRun(const QStringList& lines) {
     rig.state._RxTypeIndex = 21;
     QElapsedTimer clock;
     qint64 lastLineNs = 0;
-    QObject::connect(&rig.state.mmoDown1, &common::LineList::appended,
-                     [&] { lastLineNs = clock.nsecsElapsed(); });
+    qint64 firstLineNs = -1;
+    QObject::connect(&rig.state.mmoDown1, &common::LineList::appended, [&] {
+        lastLineNs = clock.nsecsElapsed();
+        if (firstLineNs < 0) firstLineNs = lastLineNs;
+    });
     FreadRun run;
     clock.start();
     run.ok = files.TCP_FREAD(kNode, false, kFile);
     const qint64 endNs = clock.nsecsElapsed();
     run.seconds = endNs / 1e9;
     run.lastLineToSuccessMs = (endNs - lastLineNs) / 1e6;
+    run.firstLineMs = firstLineNs / 1e6;
+    run.lastLineMs = lastLineNs / 1e6;
     if (rig.state.mmoDown1.count() != kLines) qFatal("lines lost");
     return run;
 }
@@ -109,6 +116,11 @@ int main(int argc, char** argv) {
     std::printf("TCP_FREAD:       %7.1f MB/s (%.3f s)  %s\n", mb / run.seconds, run.seconds,
                 run.ok ? "complete" : "FAILED");
     std::printf("ratio TCP_FREAD / bare: %.2f (target >= 0.5)\n", bare / run.seconds);
+    std::printf("first line after %.1f ms (the simulator prepares the file), last after %.1f ms\n",
+                run.firstLineMs, run.lastLineMs);
+    const double streamSeconds = (run.lastLineMs - run.firstLineMs) / 1e3;
+    std::printf("lines streaming: %7.1f MB/s, ratio to bare %.2f\n", mb / streamSeconds,
+                bare / streamSeconds);
     std::printf("last line to success: %.1f ms (read steps are 100 ms)\n", run.lastLineToSuccessMs);
     return run.ok ? 0 : 1;
 }

@@ -10,9 +10,18 @@ ReplyQueue::ReplyQueue(QObject* parent) : QObject(parent) {
 }
 
 QByteArray ReplyQueue::encode(const QStringList& lines) {
-    QByteArray bytes;
+    // One allocation for a whole file read: a 10 MB file is some 200 000 lines.
+    qsizetype total = 0;
     for (const QString& line : lines)
-        bytes += line.toLatin1() + "\r\n";
+        total += line.size() + 2;
+    QByteArray bytes(total, Qt::Uninitialized);
+    char* out = bytes.data();
+    for (const QString& line : lines) {
+        for (const QChar c : line)
+            *out++ = c.unicode() < 256 ? char(c.unicode()) : '?';
+        *out++ = '\r';
+        *out++ = '\n';
+    }
     return bytes;
 }
 

@@ -33,6 +33,10 @@ bool ReceiveRules::isNoise(QStringView line) {
     return has(line, u"E62") || has(line, u"E00");
 }
 
+bool ReceiveRules::isNoise(QByteArrayView line) {
+    return line.contains("E62") || line.contains("E00");
+}
+
 QString ReceiveRules::sizeCut(const QString& line) {
     if (line.size() <= 10) return line;
     return line.mid(line.size() - 11, 10);

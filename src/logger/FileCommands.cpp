@@ -78,7 +78,7 @@ public:
         if (!connection) return;
         m_link = QObject::connect(connection, &link::Transport::lineReceived,
                                   [this](const QByteArray& line) {
-                                      if (link::ReceiveRules::isNoise(QString::fromLatin1(line)))
+                                      if (link::ReceiveRules::isNoise(QByteArrayView(line)))
                                           ++m_count;
                                   });
     }
