@@ -233,7 +233,7 @@ enum class ReadEnd { Counted, GaveUp, ZeroSize };
 
 bool FileCommands::TCP_FREAD(int nodeIndex, bool messages, const QString& name) {
     static const ReadRule rule{50, 5, false, QStringLiteral("다운로드 완료"), {}};
-    const bool read = readFile(nodeIndex, name, rule);
+    const bool read = readFile(nodeIndex, name, rule).value_or(false);
     // A file completed by its byte count but short of a dropped line is not "complete".
     if (read && messages) say(m_dropped > 0 ? droppedText(name) : rule.doneText);
     return read;
@@ -242,21 +242,22 @@ bool FileCommands::TCP_FREAD(int nodeIndex, bool messages, const QString& name) 
 bool FileCommands::TCP_ALLDownFREAD(int nodeIndex, bool messages, const QString& name) {
     static const ReadRule rule{25, 20, true, QStringLiteral("Download 완료"),
                                QStringLiteral("Download 에러")};
-    const bool read = readFile(nodeIndex, name, rule);
-    if (messages) say(read ? rule.doneText : rule.failedText);
-    return read;
+    const std::optional<bool> read = readFile(nodeIndex, name, rule);
+    if (read && messages) say(*read ? rule.doneText : rule.failedText);
+    return read.value_or(false);
 }
 
-bool FileCommands::readFile(int nodeIndex, const QString& name, const ReadRule& rule) {
+std::optional<bool> FileCommands::readFile(int nodeIndex, const QString& name,
+                                           const ReadRule& rule) {
     const int slot = m_state.clientSlot(nodeIndex);
     m_dropped = 0;
     m_state._Result = false;
     // No live connection, or no size to count against (a failed size command leaves -1).
-    if (!m_state.slotConnected(slot) || announced(m_state, slot) < 0) return false;
+    if (!m_state.slotConnected(slot) || announced(m_state, slot) < 0) return std::nullopt;
     counted(m_state, slot) = 0;
     lastLine(m_state, slot).clear();
     const QString line = QStringLiteral("fread ") + name;
-    if (!link::sendLine(m_state, slot, line)) return false;
+    if (!link::sendLine(m_state, slot, line)) return std::nullopt;
     m_state.setStatus(3, line);
     m_state._Result = readLoop(slot, name, rule);
     reportDropped(slot, name);

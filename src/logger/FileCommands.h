@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <optional>
 #include <utility>
 
 namespace lgx::app {
@@ -84,7 +85,8 @@ signals:
 
 private:
     struct ReadRule;
-    bool readFile(int nodeIndex, const QString& name, const ReadRule& rule);
+    // nullopt when the read could not start (no live connection, no size).
+    std::optional<bool> readFile(int nodeIndex, const QString& name, const ReadRule& rule);
     bool readLoop(int slot, const QString& name, const ReadRule& rule);
     void reportDropped(int slot, const QString& name);
     QString droppedText(const QString& name) const;

@@ -187,6 +187,32 @@ private slots:
         QCOMPARE(s.state()._Time_Out, 0);
     }
 
+    void aReadWithoutSizeOrLinkSendsNothingAndSaysNothing_data() {
+        QTest::addColumn<bool>("bulk");
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("read after a failed size") << false << true;
+        QTest::newRow("bulk read after a failed size") << true << true;
+        QTest::newRow("bulk read without a link") << true << false;
+    }
+    void aReadWithoutSizeOrLinkSendsNothingAndSaysNothing() {
+        QFETCH(bool, bulk);
+        QFETCH(bool, linked);
+        SimScene s;
+        QVERIFY(s.started);
+        QVERIFY(!s.files.TCP_FSIZE(kNode, true, QStringLiteral("\\NONE.TXT")));
+        if (!linked) {
+            s.state()._FileSizeChk[kSlot] = 1000;
+            s.sim.drop();
+            QVERIFY(QTest::qWaitFor([&] { return !s.state()._Client_Connect_flg[kSlot]; }, 3000));
+        }
+        s.sent.clear();
+        QVERIFY(!(bulk ? s.files.TCP_ALLDownFREAD(kNode, true, kProg)
+                       : s.files.TCP_FREAD(kNode, true, kProg)));
+        QTest::qWait(20);
+        QVERIFY(s.sent.isEmpty());
+        QVERIFY(s.dialogs.messages.isEmpty());
+    }
+
     void aLoggerSilentAfterAnnouncingTheLargestSizeIsLeftAtTheIdleLimit_data() {
         QTest::addColumn<bool>("bulk");
         QTest::newRow("read") << false;
