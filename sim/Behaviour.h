@@ -1,5 +1,5 @@
 #pragma once
-#include <QString>
+#include <QStringList>
 
 namespace lgx::sim {
 
@@ -13,6 +13,12 @@ struct Behaviour {
     bool year08 = false;         // clock replies carry the year as "08"
     QString trailingPrompt;      // a line sent after each reply (empty: none)
     bool dropOnCommand = false;  // the connection drops instead of an answer
+    QStringList replyInstead;    // not empty: the command is not run, these lines answer it
+    // A long answer (a file read) that stalls or breaks part-way: after this many reply lines the
+    // rest waits pauseMs (times the time scale); -1: no stall.
+    int pauseAfterLines = -1;
+    int pauseMs = 0;
+    int dropAfterLines = -1; // after this many reply lines the connection drops; -1: never
 };
 
 } // namespace lgx::sim

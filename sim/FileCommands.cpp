@@ -44,7 +44,7 @@ std::optional<QStringList> FileCommands::handle(const QString& line, LoggerDevic
     case Word::Dir:
         return files.listing();
     case Word::Size: {
-        const qint64 size = files.size(args);
+        const qint64 size = files.announcedSize(args);
         return QStringList{size < 0 ? notFoundReply() : sizeReply(args, size)};
     }
     case Word::Read:

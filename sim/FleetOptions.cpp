@@ -36,6 +36,17 @@ const QList<QCommandLineOption>& optionTable() {
          QStringLiteral("text")},
         {QStringLiteral("drop-after"), QStringLiteral("Drop the line after this many commands."),
          QStringLiteral("n")},
+        {QStringLiteral("fread-pause-after"),
+         QStringLiteral("A file read stalls after this many lines (see --fread-pause-ms)."),
+         QStringLiteral("n")},
+        {QStringLiteral("fread-pause-ms"), QStringLiteral("Length of the stall of a file read."),
+         QStringLiteral("ms")},
+        {QStringLiteral("fread-drop-after"),
+         QStringLiteral("The line drops after this many lines of a file read."),
+         QStringLiteral("n")},
+        {QStringLiteral("fread-silent"),
+         QStringLiteral("Announce file sizes but never answer a file read.")},
+        {QStringLiteral("fputs-error"), QStringLiteral("Answer every append with Fputs ERROR.")},
         {QStringLiteral("redial-ms"), QStringLiteral("Redial delay after a drop (default 3000)."),
          QStringLiteral("ms")},
         {QStringLiteral("no-redial"), QStringLiteral("Do not dial again after a drop.")},
@@ -132,8 +143,15 @@ bool readBehaviour(const QCommandLineParser& parser, FleetOptions& o, QString* e
             return false;
         }
     }
+    o.readSilent = parser.isSet(QStringLiteral("fread-silent"));
+    o.appendsFail = parser.isSet(QStringLiteral("fputs-error"));
     const int day = 24 * 3600 * 1000;
-    return readInt(parser, QStringLiteral("delay-ms"), 0, day, b.replyDelayMs, error) &&
+    return readInt(parser, QStringLiteral("fread-pause-after"), 0, INT_MAX, o.readPauseAfter,
+                   error) &&
+           readInt(parser, QStringLiteral("fread-pause-ms"), 0, day, o.readPauseMs, error) &&
+           readInt(parser, QStringLiteral("fread-drop-after"), 0, INT_MAX, o.readDropAfter,
+                   error) &&
+           readInt(parser, QStringLiteral("delay-ms"), 0, day, b.replyDelayMs, error) &&
            readInt(parser, QStringLiteral("drop-after"), 0, INT_MAX, o.dropAfter, error) &&
            readInt(parser, QStringLiteral("redial-ms"), 0, day, o.redialMs, error);
 }
@@ -157,6 +175,17 @@ void FleetOptions::apply(LoggerSession& session) const {
     session.script().setGlobal(behaviour);
     session.script().setTimeScale(timeScale);
     session.script().setDropAfterCommands(dropAfter);
+    Behaviour read = behaviour;
+    read.silent = behaviour.silent || readSilent;
+    read.pauseAfterLines = readPauseAfter;
+    read.pauseMs = readPauseMs;
+    read.dropAfterLines = readDropAfter;
+    session.script().setFor(QStringLiteral("fread"), read);
+    if (appendsFail) {
+        Behaviour append = behaviour;
+        append.replyInstead = QStringList{QStringLiteral("Fputs ERROR")};
+        session.script().setFor(QStringLiteral("Fputs"), append);
+    }
 }
 
 std::optional<QStringList> FleetOptions::expandList(const QString& text) {

@@ -19,6 +19,12 @@ struct FleetOptions {
     Behaviour behaviour;
     double timeScale = 1.0;
     int dropAfter = 0;
+    // Faults of file reads ("fread") and appends ("Fputs"); -1: none.
+    int readPauseAfter = -1;
+    int readPauseMs = 0;
+    int readDropAfter = -1;
+    bool readSilent = false;
+    bool appendsFail = false;
     bool redial = true;
     int redialMs = 3000;
     bool fileCommandsNeedTerminalMode = false;

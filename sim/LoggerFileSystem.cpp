@@ -116,6 +116,15 @@ qint64 LoggerFileSystem::size(const QString& path) const {
     return node && !node->folder ? node->size : -1;
 }
 
+qint64 LoggerFileSystem::announcedSize(const QString& path) const {
+    const qint64 real = size(path);
+    return real < 0 ? real : m_announced.value(key(resolve(path)), real);
+}
+
+void LoggerFileSystem::setAnnouncedSize(const QString& path, qint64 size) {
+    m_announced.insert(key(resolve(path)), size);
+}
+
 QStringList LoggerFileSystem::childrenOf(const QString& folder, bool folders) const {
     QStringList names;
     for (const Node& node : m_nodes) {

@@ -26,6 +26,10 @@ public:
     bool isFolder(const QString& path) const;
     std::optional<QStringList> read(const QString& path) const;
     qint64 size(const QString& path) const; // -1 when the file is missing
+    // What the size command says: the real size, unless a damaged card says otherwise for this
+    // file (set by tests and demos: a logger that announces more than it sends).
+    qint64 announcedSize(const QString& path) const;
+    void setAnnouncedSize(const QString& path, qint64 size);
 
     // The "dir" listing of the current folder: a heading naming the folder, "[.]" and "[..]" in a
     // sub-folder, "[NAME]" per folder, "NAME(size)" per file.
@@ -51,6 +55,7 @@ private:
     QStringList childrenOf(const QString& folder, bool folders) const;
 
     QMap<QString, Node> m_nodes; // by upper-case full path
+    QMap<QString, qint64> m_announced;
     QString m_current = QStringLiteral("\\");
 };
 

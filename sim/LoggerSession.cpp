@@ -30,11 +30,27 @@ Response LoggerSession::receive(const QString& line) {
         m_ignored.clear(); // a third send counts as a first one again
     }
     response.lines = answerAs(behaviour, line);
+    splitAnswer(response, behaviour);
     return response;
 }
 
+void LoggerSession::splitAnswer(Response& response, const Behaviour& behaviour) const {
+    QStringList& lines = response.lines;
+    if (behaviour.dropAfterLines >= 0 && lines.size() > behaviour.dropAfterLines) {
+        lines = lines.first(behaviour.dropAfterLines);
+        response.drop = true;
+    }
+    const int pauseAfter = behaviour.pauseAfterLines;
+    if (pauseAfter < 0 || lines.size() <= pauseAfter) return;
+    response.then = {
+        ResponsePart{lines.mid(pauseAfter), m_script.scaled(behaviour.pauseMs), response.drop}};
+    lines = lines.first(pauseAfter);
+    response.drop = false;
+}
+
 QStringList LoggerSession::answerAs(const Behaviour& behaviour, const QString& line) {
-    QStringList lines = m_device.answer(line);
+    QStringList lines =
+        behaviour.replyInstead.isEmpty() ? m_device.answer(line) : behaviour.replyInstead;
     if (behaviour.year08) {
         for (QString& reply : lines)
             reply = ClockCommands::withYear08(reply);

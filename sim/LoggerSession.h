@@ -6,11 +6,18 @@
 namespace lgx::sim {
 
 // What a link sends back for one received line: the lines (each goes out with CR LF), after how
-// long, and whether the connection drops once they are out.
+// long, and whether the connection drops once they are out; then, for an answer that stalls
+// part-way, further parts, each after its delay counted from the part before.
+struct ResponsePart {
+    QStringList lines;
+    int delayMs = 0;
+    bool drop = false;
+};
 struct Response {
     QStringList lines;
     int delayMs = 0;
     bool drop = false;
+    QList<ResponsePart> then;
 };
 
 // One logger as its link sees it: the device, its behaviour script and the counters of what it
@@ -33,6 +40,7 @@ public:
 
 private:
     QStringList answerAs(const Behaviour& behaviour, const QString& line);
+    void splitAnswer(Response& response, const Behaviour& behaviour) const;
 
     LoggerDevice m_device;
     BehaviourScript m_script;

@@ -10,18 +10,31 @@ ReplyQueue::ReplyQueue(QObject* parent) : QObject(parent) {
 }
 
 QByteArray ReplyQueue::encode(const QStringList& lines) {
-    QByteArray bytes;
+    // One allocation for a whole file read: a 10 MB file is some 200 000 lines.
+    qsizetype total = 0;
     for (const QString& line : lines)
-        bytes += line.toLatin1() + "\r\n";
+        total += line.size() + 2;
+    QByteArray bytes(total, Qt::Uninitialized);
+    char* out = bytes.data();
+    for (const QString& line : lines) {
+        for (const QChar c : line)
+            *out++ = c.unicode() < 256 ? char(c.unicode()) : '?';
+        *out++ = '\r';
+        *out++ = '\n';
+    }
     return bytes;
 }
 
 void ReplyQueue::push(const Response& response) {
-    if (response.lines.isEmpty() && !response.drop) return;
     qint64 due = m_clock.elapsed() + response.delayMs;
     if (!m_items.empty()) due = qMax(due, m_items.back().due);
-    m_items.push_back({due, encode(response.lines), response.drop});
-    if (!m_timer.isActive())
+    if (!response.lines.isEmpty() || response.drop)
+        m_items.push_back({due, encode(response.lines), response.drop});
+    for (const ResponsePart& part : response.then) {
+        due += part.delayMs;
+        m_items.push_back({due, encode(part.lines), part.drop});
+    }
+    if (!m_items.empty() && !m_timer.isActive())
         m_timer.start(int(qMax<qint64>(0, m_items.front().due - m_clock.elapsed())));
 }
 

@@ -29,6 +29,14 @@ QString ReceiveRules::repairYear(QString line, const QString& nowYear) {
     return line;
 }
 
+bool ReceiveRules::isNoise(QStringView line) {
+    return has(line, u"E62") || has(line, u"E00");
+}
+
+bool ReceiveRules::isNoise(QByteArrayView line) {
+    return line.contains("E62") || line.contains("E00");
+}
+
 QString ReceiveRules::sizeCut(const QString& line) {
     if (line.size() <= 10) return line;
     return line.mid(line.size() - 11, 10);
@@ -40,7 +48,7 @@ void ReceiveRules::processLine(app::RunState& state, int localPort, QString line
     // The count uses the length as received, before a leading CR is removed.
     state._FileSize[slot] += line.size() + 2;
     if (line.startsWith(QLatin1Char('\r'))) line.remove(0, 1);
-    if (has(line, u"E62") || has(line, u"E00")) {
+    if (isNoise(line)) {
         state._ClientBuff[slot].clear();
         return;
     }

@@ -24,6 +24,11 @@ public:
 
     // With a size command running, a reply's number sits in the ten characters before its last.
     static QString sizeCut(const QString& line);
+
+    // Modem noise: a line containing "E62" or "E00" is dropped (its bytes still count).
+    static bool isNoise(QStringView line);
+    // The same rule on a line as received (Latin-1 bytes), without converting it.
+    static bool isNoise(QByteArrayView line);
 };
 
 } // namespace lgx::link

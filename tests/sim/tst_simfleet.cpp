@@ -58,6 +58,28 @@ private slots:
         QVERIFY(o->fileCommandsNeedTerminalMode && o->redial);
     }
 
+    void fileFaultsOnTheCommandLineStallBreakAndRefuse() {
+        QString error;
+        const auto o = parse("--ports 20001 --data-lines 20 --fread-pause-after 5 "
+                             "--fread-pause-ms 100 --fread-drop-after 9 --fputs-error",
+                             &error);
+        QVERIFY2(o, qPrintable(error));
+        LoggerSession session(QStringLiteral("00"));
+        o->apply(session);
+        const Response read = session.receive(QStringLiteral("fread \\SL00\\CR000.TXT"));
+        QCOMPARE(read.lines.size(), 5);
+        QVERIFY(!read.drop);
+        QCOMPARE(read.then.size(), 1);
+        QCOMPARE(read.then.first().lines.size(), 4); // the line drops after the 9th
+        QCOMPARE(read.then.first().delayMs, 100);
+        QVERIFY(read.then.first().drop);
+
+        const qint64 before = session.device().files().size(QStringLiteral("\\PROG.TXT"));
+        QCOMPARE(session.receive(QStringLiteral("Fputs \\PROG.TXT /a #R001")).lines,
+                 QStringList{"Fputs ERROR"});
+        QCOMPARE(session.device().files().size(QStringLiteral("\\PROG.TXT")), before);
+    }
+
     void baseAndCountNameThePortsAboveTheBase() {
         QString error;
         const auto o = parse("--base 20000 --count 254 --id 07", &error);
