@@ -86,6 +86,16 @@ bool hasAllVersionKeys(const IniFile& ini) {
     return true;
 }
 
+QByteArray versionFileBytes(const VersionValues& values, IniFile base) {
+    VersionValues v = values;
+    const std::array<QString*, 7> source = valuesOf(v);
+    for (size_t i = 0; i < keys().size(); ++i) {
+        const Key& k = keys()[i];
+        base.setValue(k.section, k.key, k.cipher ? Encrypt(*source[i], k.cipher) : *source[i]);
+    }
+    return base.toBytes();
+}
+
 QString writeVersionFile(const QString& path, const VersionValues& values) {
     IniFile ini;
     QFile existing(path);
@@ -94,13 +104,7 @@ QString writeVersionFile(const QString& path, const VersionValues& values) {
             return path + QStringLiteral(": ") + existing.errorString();
         ini = IniFile::fromBytes(existing.readAll());
     }
-    VersionValues v = values;
-    const std::array<QString*, 7> source = valuesOf(v);
-    for (size_t i = 0; i < keys().size(); ++i) {
-        const Key& k = keys()[i];
-        ini.setValue(k.section, k.key, k.cipher ? Encrypt(*source[i], k.cipher) : *source[i]);
-    }
-    if (!common::writeFileAtomically(path, ini.toBytes()))
+    if (!common::writeFileAtomically(path, versionFileBytes(values, ini)))
         return path + QStringLiteral(": the file could not be written");
     return {};
 }

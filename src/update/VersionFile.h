@@ -40,6 +40,8 @@ QString readVersion(const IniFile& ini, VersionValues& values, const VersionValu
 QString readVersionFile(const QString& path, VersionValues& values, const VersionValues& defaults);
 // True when all seven keys are present: a download cut short lacks its last keys.
 bool hasAllVersionKeys(const IniFile& ini);
+// The text of a version file: `base` with the seven values (addresses enciphered) set in order.
+QByteArray versionFileBytes(const VersionValues& values, IniFile base = {});
 // Writes the seven values (addresses enciphered) into the file at `path`, keeping its other keys;
 // temporary file, then rename. Returns the error text, empty on success.
 QString writeVersionFile(const QString& path, const VersionValues& values);
