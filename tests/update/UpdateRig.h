@@ -11,13 +11,14 @@
 
 namespace lgx::test {
 
-// A program folder with an installed version file that points at a loopback HTTP server, the
-// scripted dialogs and, when asked for, a stand-in upgrader that records how it was started.
-struct UpdateRig {
+// Files of an update check in a program folder: the installed version file pointing at a loopback
+// HTTP server, the published new-version file and, when asked for, a stand-in upgrader that
+// records how it was started.
+struct UpdateFiles {
     static inline const QString kPath = QStringLiteral("/lgx/version_new_tcp.txt");
     static inline const QString kStartRecord = QStringLiteral("upgrader-started.txt");
 
-    explicit UpdateRig(double timeScale = 0.01) : home(timeScale) {}
+    UpdateFiles(ProgramFolderFixture& h, HttpTestServer& s) : home(h), server(s) {}
 
     static update::VersionValues versions(const QString& ver1, const QString& ver3,
                                           const QString& name1 = QStringLiteral("LGX710_TCP.exe")) {
@@ -56,10 +57,24 @@ struct UpdateRig {
     }
     QString logFile() const { return QString::fromUtf8(home.read(QStringLiteral("LogFile.Log"))); }
 
+    ProgramFolderFixture& home;
+    HttpTestServer& server;
+};
+
+struct UpdateRigParts {
+    explicit UpdateRigParts(double timeScale) : home(timeScale) {}
     ProgramFolderFixture home;
     FakeDialogs dialogs;
     app::RunState state;
     HttpTestServer server;
+};
+
+// The files above with their own program folder (waits scaled), dialogs, run state and server.
+struct UpdateRig : UpdateRigParts, UpdateFiles {
+    explicit UpdateRig(double timeScale = 0.01)
+        : UpdateRigParts(timeScale), UpdateFiles(UpdateRigParts::home, UpdateRigParts::server) {}
+    using UpdateRigParts::home;
+    using UpdateRigParts::server;
 };
 
 } // namespace lgx::test
