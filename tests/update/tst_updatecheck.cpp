@@ -1,6 +1,9 @@
 #include "UpdateRig.h"
 
 #include <QElapsedTimer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -12,6 +15,19 @@ using test::UpdateRig;
 Q_DECLARE_METATYPE(UpdateCheck::Outcome)
 
 namespace {
+// The loopback HTTPS server's configuration: a self-signed certificate for localhost, made for
+// these tests only (data/loopback-test-*.pem).
+QSslConfiguration loopbackTls() {
+    QFile cert(QFINDTESTDATA("update/data/loopback-test-cert.pem"));
+    QFile key(QFINDTESTDATA("update/data/loopback-test-key.pem"));
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    if (cert.open(QIODevice::ReadOnly) && key.open(QIODevice::ReadOnly)) {
+        tls.setLocalCertificate(QSslCertificate(&cert, QSsl::Pem));
+        tls.setPrivateKey(QSslKey(&key, QSsl::Rsa, QSsl::Pem));
+    }
+    return tls;
+}
+
 // Runs the check as the update window does (show, then the download) and waits for its outcome.
 struct Run {
     explicit Run(UpdateRig& rig) : check(rig.state) {
@@ -174,6 +190,44 @@ private slots:
         QVERIFY(!rig.newVersionFileThere());
         QVERIFY2(rig.logFile().contains(logged), qPrintable(rig.logFile()));
         QVERIFY(!QFile::exists(rig.home.path(UpdateRig::kStartRecord)));
+    }
+
+    void httpsChecksTheServersCertificate_data() {
+        QTest::addColumn<bool>("trusted");
+        QTest::addColumn<Outcome>("outcome");
+        QTest::newRow("unknown issuer: refused") << false << Outcome::NotStored;
+        QTest::newRow("trusted: compared") << true << Outcome::Declined;
+    }
+    void httpsChecksTheServersCertificate() {
+        QFETCH(bool, trusted);
+        QFETCH(Outcome, outcome);
+        if (!QSslSocket::supportsSsl()) QSKIP("no TLS backend");
+        const QSslConfiguration tls = loopbackTls();
+        QVERIFY(!tls.localCertificate().isNull() && !tls.privateKey().isNull());
+        const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+        if (trusted) {
+            QSslConfiguration trusting = before;
+            trusting.addCaCertificate(tls.localCertificate());
+            QSslConfiguration::setDefaultConfiguration(trusting);
+        }
+        UpdateRig rig;
+        test::HttpTestServer secure(tls);
+        QVERIFY(secure.listening());
+        const QString url = secure.url(UpdateRig::kPath);
+        QVERIFY(url.startsWith(QStringLiteral("https://localhost:")));
+        update::VersionValues published = UpdateRig::versions("1.6.0", "2.0");
+        published.Addr = url;
+        secure.answer(UpdateRig::kPath, {200, update::versionFileBytes(published)});
+        rig.install(UpdateRig::versions("1.5.0", "2.0"), url);
+        Run run(rig);
+        const bool done = run.go();
+        QSslConfiguration::setDefaultConfiguration(before);
+        QVERIFY(done);
+        QCOMPARE(run.outcomes, QList<Outcome>{outcome});
+        QCOMPARE(rig.dialogs.questions.size(), trusted ? 1 : 0);
+        if (!trusted)
+            QVERIFY2(rig.logFile().contains(QStringLiteral("certificate")),
+                     qPrintable(rig.logFile()));
     }
 
     void cancelEndsAWaitingDownloadAtOnce() {
