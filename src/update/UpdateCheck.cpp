@@ -90,7 +90,8 @@ void UpdateCheck::IniOldOpen() {
 }
 
 void UpdateCheck::DowloadNewVerInfo() {
-    if (m_reply) return; // one download at a time
+    if (m_running) return; // one check at a time
+    m_running = true;
     Memo1.clear();
     m_cancelled = m_timedOut = m_tooLarge = false;
     m_sslErrors.clear();
@@ -245,6 +246,7 @@ UpdateCheck::Outcome UpdateCheck::handOver() {
 }
 
 void UpdateCheck::finish(Outcome outcome, const QString& why) {
+    m_running = false;
     if (!why.isEmpty()) log(QStringLiteral("Update check: ") + why);
     if (outcome == Outcome::NotConnected)
         Dialogs::current().message(QStringLiteral("Internet is not connected."));

@@ -50,7 +50,8 @@ public:
     // Starts the download of the new-version file; the outcome comes with `finished`.
     void DowloadNewVerInfo();
     void cancel();
-    bool running() const { return m_reply != nullptr; }
+    // From the start of a download until its outcome (the question included).
+    bool running() const { return m_running; }
 
     // Index 0: the program ("File1"), index 2: the upgrader ("File3"); index 1 is not used.
     QString NewVersion_Addr;
@@ -82,6 +83,7 @@ private:
     QNetworkAccessManager m_net;
     QPointer<QNetworkReply> m_reply;
     QTimer m_limit;
+    bool m_running = false;
     bool m_cancelled = false;
     bool m_timedOut = false;
     bool m_tooLarge = false;

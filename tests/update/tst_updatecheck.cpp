@@ -119,6 +119,30 @@ private slots:
             QCOMPARE(rig.dialogs.messages, QStringList{"Can not find AutoUpgrade_TCP.exe"});
     }
 
+    void aSecondDownloadDuringTheQuestionStartsNothing() {
+        UpdateRig rig;
+        rig.install(UpdateRig::versions("1.5.0", "2.0"));
+        rig.publish(UpdateRig::versions("1.6.0", "2.0"));
+        Run run(rig);
+        // The operator presses "download" again while the question is open.
+        struct Pressing final : common::Dialogs {
+            explicit Pressing(UpdateCheck& c) : check(c) { install(this); }
+            ~Pressing() override { install(nullptr); }
+            void message(const QString&) override {}
+            bool question(const QString&, QPoint) override {
+                check.DowloadNewVerInfo();
+                return false;
+            }
+            QString openFile(const common::OpenFileRequest&) override { return {}; }
+            QString selectFolder(const QString&, const QString&) override { return {}; }
+            UpdateCheck& check;
+        } dialogs(run.check);
+        QVERIFY(run.go());
+        QCOMPARE(run.outcomes, QList<Outcome>{Outcome::Declined});
+        QCOMPARE(rig.server.requests(UpdateRig::kPath), 1);
+        QVERIFY(!run.check.running());
+    }
+
     void theValuesReadAreListedAndTheAddressMovesOnToTheDownloadedOne() {
         UpdateRig rig;
         rig.install(UpdateRig::versions("1.5.0", "2.0"));
