@@ -7,6 +7,8 @@
 #include "app/ui/PlaceholderWindows.h"
 #include "app/ui/WidgetDialogs.h"
 #include "app/ui/Wiring.h"
+#include "update/ui/UpdateWindow.h"
+#include "update/ui/VersionMakerWindow.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -50,10 +52,10 @@ int runApplication(int argc, char* argv[]) {
     Wiring wiring(main, state);
     new TFmLogMessage(&main); // hidden until asked for
     TfProgWizard wizard(&main);
-    TfVersionMaker versionMaker(&main);
+    update::ui::TfVersionMaker versionMaker(state, &main);
     TfKVXChart chart(&main);
     main.setCompanions(&versionMaker, &chart);
-    TFm_Update update(&main);
+    update::ui::TFm_Update update(state, &main);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         main.move(screen->availableGeometry().center() - main.rect().center());

@@ -5,6 +5,7 @@
 #include "app/ui/PlaceholderWindows.h"
 #include "common/Text.h"
 #include "common/TimeSource.h"
+#include "update/ui/VersionMakerWindow.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

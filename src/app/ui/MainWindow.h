@@ -25,10 +25,14 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace lgx::update::ui {
+class TfVersionMaker;
+}
+
 namespace lgx::app::ui {
 
 class TFmLogMessage;
-class TfVersionMaker;
+using update::ui::TfVersionMaker;
 class TfKVXChart;
 
 // The main window: tool bar, device bar, device tree, the five tabs and the status bar. It owns the

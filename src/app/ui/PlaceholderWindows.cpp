@@ -1,7 +1,5 @@
 #include "app/ui/PlaceholderWindows.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace lgx::app::ui {
@@ -17,10 +15,6 @@ TfProgWizard::TfProgWizard(QWidget* parent) : QWidget(parent, Qt::Window) {
     frame(this, QStringLiteral("fProgWizard"), QStringLiteral("PROG Make Wizard"), {800, 600});
 }
 
-TfVersionMaker::TfVersionMaker(QWidget* parent) : QWidget(parent, Qt::Window) {
-    frame(this, QStringLiteral("fVersionMaker"), QStringLiteral("VersionMaker"), {600, 400});
-}
-
 TfKVXChart::TfKVXChart(QWidget* parent) : QWidget(parent, Qt::Window) {
     frame(this, QStringLiteral("fKVXChart"), QStringLiteral("KVX ChartView"), {1000, 700});
     m_title = new QLabel(this);
@@ -33,20 +27,6 @@ TfKVXChart::TfKVXChart(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 void TfKVXChart::setTitlePanel(const QString& text) {
     m_title->setText(text);
-}
-
-TFm_Update::TFm_Update(QWidget* parent) : QWidget(parent, Qt::Window) {
-    frame(this, QStringLiteral("Fm_Update"), QStringLiteral("Update"), {360, 120});
-    auto* title = new QLabel(QStringLiteral("최신 버전확인 중입니다."), this);
-    title->setAlignment(Qt::AlignCenter);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(title);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-    Timer1.setSingleShot(true);
-    Timer1.setInterval(500);
-    connect(&Timer1, &QTimer::timeout, this, &QWidget::hide);
-    Timer1.start();
 }
 
 } // namespace lgx::app::ui

@@ -1,6 +1,5 @@
 #pragma once
 #include <QLabel>
-#include <QTimer>
 #include <QWidget>
 
 namespace lgx::app::ui {
@@ -13,12 +12,6 @@ public:
     explicit TfProgWizard(QWidget* parent = nullptr);
 };
 
-class TfVersionMaker : public QWidget {
-    Q_OBJECT
-public:
-    explicit TfVersionMaker(QWidget* parent = nullptr);
-};
-
 class TfKVXChart : public QWidget {
     Q_OBJECT
 public:
@@ -28,15 +21,6 @@ public:
 
 private:
     QLabel* m_title;
-};
-
-// Shown at start-up while the program looks for a newer version; it never blocks the main window.
-// Until the version check exists, its one-shot timer simply ends the check ("no upgrade").
-class TFm_Update : public QWidget {
-    Q_OBJECT
-public:
-    explicit TFm_Update(QWidget* parent = nullptr);
-    QTimer Timer1;
 };
 
 } // namespace lgx::app::ui
