@@ -50,6 +50,10 @@ int main(int argc, char** argv) {
                 static_cast<long long>(QFile(path).size()));
 
     qsizetype sink = 0;
+    const double bareLines = medianMs(5, [&] {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly)) sink += f.readAll().split('\n').size();
+    });
     const double bare = medianMs(5, [&] {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) return;
@@ -61,9 +65,10 @@ int main(int argc, char** argv) {
         data.load(path);
         sink += entriesBetween(data, QDate(2023, 1, 1), QDate(2025, 1, 1), 2026).entries.size();
     });
+    std::printf("%-44s %9.1f ms\n", "bare read and split into lines", bareLines);
     std::printf("%-44s %9.1f ms\n", "bare read and split into lines and fields", bare);
-    std::printf("%-44s %9.1f ms   ratio bare/load %5.2f (target >= 0.3)\n",
-                "load and list the dates", load, bare / load);
+    std::printf("%-44s %9.1f ms   ratio bare/load %5.2f (lines only %5.2f; target >= 0.3)\n",
+                "load and list the dates", load, bare / load, bareLines / load);
 
     // Redraw: 20 checked times x 255 sensors.
     const QString small = folder.path(QStringLiteral("SMALL.TXT"));

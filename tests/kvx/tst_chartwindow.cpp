@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLegend>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
@@ -130,6 +131,9 @@ private slots:
         QCOMPARE(c.stgKVXDataH->item(0, 0)->text(), QStringLiteral("23-06-08,12:00:00"));
         QCOMPARE(c.stgKVXDataH->item(0, 3)->text(), QStringLiteral("3.25"));
         QCOMPARE(c.stgKVXDataH->item(0, 4)->text(), QStringLiteral("-4.0"));
+        QVERIFY(c.crtH->chart()->legend()->isVisible());
+        QTest::mouseClick(c.ckbLegendView, Qt::LeftButton);
+        QVERIFY(!c.crtH->chart()->legend()->isVisible());
 
         rig.dialogs.saveFiles << rig.folder.path(QStringLiteral("profile.png"))
                               << rig.folder.path(QStringLiteral("profile.csv"));
