@@ -209,6 +209,7 @@ QWidget* TfKVXChart::buildChartPage() {
     for (QDateTimeEdit* d : {dtpGraphFrom, dtpGraphTo}) {
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 40);
         d->setMinimumDateTime(QDateTime(QDate(1800, 1, 1), QTime(0, 0)));
     }
     btn_Reset = named<QPushButton>(QStringLiteral("btn_Reset"), page, QStringLiteral("Refresh"));
