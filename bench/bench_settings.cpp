@@ -1,5 +1,6 @@
 // Load and save of a full settings file (255 nodes), against a bare read and write of the same
 // number of bytes measured in the same run.
+#include "BenchTiming.h"
 #include "config/ConfigTrees.h"
 #include "config/DeviceTree.h"
 #include "support/ProgramFolderFixture.h"
@@ -18,15 +19,7 @@ namespace {
 constexpr int kRuns = 30;
 
 double medianMs(const std::function<void()>& work) {
-    std::vector<double> ms;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    return lgx::bench::medianMs(kRuns, work);
 }
 
 void report(const char* what, double ms, const char* baseline, double baseMs) {

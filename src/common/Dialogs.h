@@ -20,6 +20,11 @@ public:
     // A warning with Yes and No; `offset` is where the box goes relative to the main window.
     virtual bool question(const QString& text, QPoint offset = {}) = 0;
     virtual QString openFile(const OpenFileRequest& request) = 0; // empty: cancelled
+    // A file to write (asks before replacing one); empty: cancelled. Headless: always cancelled.
+    virtual QString saveFile(const OpenFileRequest& request) {
+        Q_UNUSED(request);
+        return {};
+    }
     virtual QString selectFolder(const QString& title, const QString& startFolder) = 0;
 
     static Dialogs& current();

@@ -1,7 +1,7 @@
 #include "app/RunState.h"
 #include "app/ui/LogWindow.h"
 #include "app/ui/MainWindow.h"
-#include "app/ui/PlaceholderWindows.h"
+#include "kvx/ui/TfKVXChart.h"
 #include "support/FakeDialogs.h"
 #include "support/ProgramFolderFixture.h"
 

@@ -23,6 +23,10 @@ public:
         lastOpen = request;
         return files.isEmpty() ? QString() : files.dequeue();
     }
+    QString saveFile(const common::OpenFileRequest& request) override {
+        lastSave = request;
+        return saveFiles.isEmpty() ? QString() : saveFiles.dequeue();
+    }
     QString selectFolder(const QString& title, const QString& start) override {
         lastFolderTitle = title;
         lastFolderStart = start;
@@ -35,6 +39,8 @@ public:
     QQueue<bool> answers;
     QQueue<QString> files;
     QQueue<QString> folders;
+    QQueue<QString> saveFiles;
+    common::OpenFileRequest lastSave;
     common::OpenFileRequest lastOpen;
     QString lastFolderTitle;
     QString lastFolderStart;

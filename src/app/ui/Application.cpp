@@ -4,11 +4,12 @@
 #include "app/ui/GuardedApplication.h"
 #include "app/ui/LogWindow.h"
 #include "app/ui/MainWindow.h"
-#include "app/ui/PlaceholderWindows.h"
 #include "app/ui/WidgetDialogs.h"
 #include "app/ui/Wiring.h"
 #include "update/ui/UpdateWindow.h"
 #include "update/ui/VersionMakerWindow.h"
+#include "kvx/ui/TfKVXChart.h"
+#include "wizard/ui/TfProgWizard.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -28,6 +29,21 @@ void applyStyle(QApplication& app) {
     p.setColor(QPalette::Button, QColor(0xdd, 0xe6, 0xef));
     p.setColor(QPalette::Highlight, QColor(0x3a, 0x78, 0xb5));
     app.setPalette(p);
+}
+
+// The shared state the chart and the wizard read, handed in rather than reached for.
+kvx::ChartContext chartContext(RunState& state) {
+    return {[&state] { return state._Selected_index; }, [&state] { return state.groupListClick_flg; },
+            [&state](const QString& error) { state.AppException(error); }};
+}
+
+wizard::ui::WizardContext wizardContext(RunState& state) {
+    return {[&state]() -> std::optional<QString> {
+                const int d = state._Selected_index;
+                if (d < 0 || d >= int(state._DeviceInfo.size())) return std::nullopt;
+                return state._DeviceInfo[size_t(d)].DeviceSet.LogID;
+            },
+            [&state](const QString& error) { state.AppException(error); }};
 }
 
 } // namespace
@@ -51,9 +67,9 @@ int runApplication(int argc, char* argv[]) {
     common::Dialogs::install(&dialogs);
     Wiring wiring(main, state);
     new TFmLogMessage(&main); // hidden until asked for
-    TfProgWizard wizard(&main);
+    wizard::ui::TfProgWizard wizard(wizardContext(state), &main);
     update::ui::TfVersionMaker versionMaker(state, &main);
-    TfKVXChart chart(&main);
+    kvx::ui::TfKVXChart chart(chartContext(state), &main);
     main.setCompanions(&versionMaker, &chart);
     update::ui::TFm_Update update(state, &main);
 

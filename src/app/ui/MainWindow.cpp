@@ -2,7 +2,7 @@
 
 #include "app/ui/FormBuilder.h"
 #include "app/ui/LogWindow.h"
-#include "app/ui/PlaceholderWindows.h"
+#include "kvx/ui/TfKVXChart.h"
 #include "common/Text.h"
 #include "common/TimeSource.h"
 #include "update/ui/VersionMakerWindow.h"

@@ -28,12 +28,15 @@ class QTreeWidgetItem;
 namespace lgx::update::ui {
 class TfVersionMaker;
 }
+namespace lgx::kvx::ui {
+class TfKVXChart;
+}
 
 namespace lgx::app::ui {
 
 class TFmLogMessage;
 using update::ui::TfVersionMaker;
-class TfKVXChart;
+using kvx::ui::TfKVXChart;
 
 // The main window: tool bar, device bar, device tree, the five tabs and the status bar. It owns the
 // widgets and the shell's own behaviour (timers, resize, close, start-up display); each subsystem's

@@ -28,6 +28,14 @@ QString WidgetDialogs::openFile(const common::OpenFileRequest& request) {
     return dlg.selectedFiles().constFirst();
 }
 
+QString WidgetDialogs::saveFile(const common::OpenFileRequest& request) {
+    QFileDialog dlg(m_owner, request.title, request.folder, request.filter);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    if (!request.defaultSuffix.isEmpty()) dlg.setDefaultSuffix(request.defaultSuffix);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+    return dlg.selectedFiles().constFirst();
+}
+
 QString WidgetDialogs::selectFolder(const QString& title, const QString& startFolder) {
     QFileDialog dlg(m_owner, title, startFolder);
     dlg.setFileMode(QFileDialog::Directory);

@@ -13,6 +13,7 @@ public:
     void message(const QString& text) override;
     bool question(const QString& text, QPoint offset) override;
     QString openFile(const common::OpenFileRequest& request) override;
+    QString saveFile(const common::OpenFileRequest& request) override;
     QString selectFolder(const QString& title, const QString& startFolder) override;
 
 private:
