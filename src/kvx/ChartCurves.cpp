@@ -57,7 +57,7 @@ ChartKind chartKindOf(const QString& sensorType) {
     return ChartKind::None;
 }
 
-QString formatValue(double value) {
+QString formatChartValue(double value) {
     return common::FormatFloat(QStringLiteral("0.0##"), value);
 }
 
@@ -94,7 +94,7 @@ QByteArray curvesCsv(const CurveSet& set) {
             QStringList row{prefix + QString::number(k + 1)};
             for (const Curve& c : set.curves) {
                 const QVector<double>& v = ys ? c.ys : c.xs;
-                row << (k < v.size() ? formatValue(v[k]) : QString());
+                row << (k < v.size() ? formatChartValue(v[k]) : QString());
             }
             rows << row.join(QLatin1Char(','));
         }

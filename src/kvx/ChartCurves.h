@@ -13,7 +13,7 @@ enum class ChartKind { None, Profile, Tunnel };
 ChartKind chartKindOf(const QString& sensorType);
 
 // The value tables' number format.
-QString formatValue(double value);
+QString formatChartValue(double value);
 
 // One checked entry of the date-time list: its points (a tunnel curve starts at (0,0) for each data
 // line) and, for the value tables, the date-time and values of the last data line that matched.

@@ -133,7 +133,7 @@ private slots:
     void valuesAreShownWithOneToThreeDecimals() {
         QFETCH(double, value);
         QFETCH(QString, text);
-        QCOMPARE(formatValue(value), text);
+        QCOMPARE(formatChartValue(value), text);
     }
 
     void theExportHasOneRowPerSensorAndOneColumnPerTime() {

@@ -60,7 +60,7 @@ void fillTable(QTableWidget* t, const CurveSet& set, bool ys) {
         const QVector<double>& v = ys ? c.ys : c.xs;
         const int last = qMin(int(v.size()), kTableColumns - 1);
         for (int k = 0; k < last; ++k)
-            setCell(t, r, k + 1, formatValue(v[k]));
+            setCell(t, r, k + 1, formatChartValue(v[k]));
     }
     t->setUpdatesEnabled(true);
 }

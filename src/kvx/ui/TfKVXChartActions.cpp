@@ -162,8 +162,8 @@ void TfKVXChart::fillPage(int d, int g) {
     lbeKVXSensorQtn->setText(QString::number(c.Qtn));
     ComboBox2->setEditText(QString::number(c.Length));
     for (int k = 0; k < kChartMaxSensors; ++k) {
-        setCell(stgKVXOffsetXData, k, formatValue(c.XOffset[size_t(k)]));
-        setCell(stgKVXOffsetYData, k, formatValue(c.YOffset[size_t(k)]));
+        setCell(stgKVXOffsetXData, k, formatChartValue(c.XOffset[size_t(k)]));
+        setCell(stgKVXOffsetYData, k, formatChartValue(c.YOffset[size_t(k)]));
     }
     cbbKVXInitTime->setEditText(c.OffsetTime);
     dtpGraphFrom->setDateTime(fromDayNumber(c.ViewStartTime));
