@@ -13,6 +13,7 @@ struct Behaviour {
     bool year08 = false;         // clock replies carry the year as "08"
     QString trailingPrompt;      // a line sent after each reply (empty: none)
     bool dropOnCommand = false;  // the connection drops instead of an answer
+    bool echo = false;           // the command line comes back before its reply
 };
 
 } // namespace lgx::sim
