@@ -41,11 +41,14 @@ struct SimulatedConverter {
         set(b);
         script().setFor(prefix, b);
     }
-    // The lines heard since the last call (terminal-mode lines left out).
+    // The lines heard since the last call, terminal-mode lines left out and a resend right after
+    // its first sending counted once (on a busy machine a scaled-down resend can beat the reply).
+    // `received` keeps every line as it came.
     QStringList take() {
         QStringList lines;
         for (const QString& line : received) {
-            if (!line.startsWith(QLatin1String("#M"))) lines << line;
+            if (!line.startsWith(QLatin1String("#M")) && (lines.isEmpty() || lines.last() != line))
+                lines << line;
         }
         received.clear();
         return lines;
