@@ -9,13 +9,6 @@
 namespace lgx::kvx {
 
 namespace {
-QList<int> checkedRows(const SensorTable& table) {
-    QList<int> rows;
-    for (int row = 0; row < table.filledRows(); ++row) {
-        if (table.isSelected(row)) rows << row;
-    }
-    return rows;
-}
 
 // The first cell of the checked rows that cannot be sent, as the message to show.
 QString firstBadCell(const SensorTable& table, const QList<int>& rows) {
@@ -38,7 +31,7 @@ bool KVXCheckSet(Converter& kvx, int nIndex) {
     kvx.setProgress(0);
     Converter::Busy busy(kvx);
     const SensorTable& table = kvx.table();
-    const QList<int> rows = checkedRows(table);
+    const QList<int> rows = table.checkedRows();
     if (const QString bad = firstBadCell(table, rows); !bad.isEmpty()) {
         kvx.message(true, bad);
         return false;

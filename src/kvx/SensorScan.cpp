@@ -44,13 +44,6 @@ bool readRegisters(Converter& kvx, int slot, const QString& id, int n) {
     return true;
 }
 
-QList<int> checkedRows(const SensorTable& table) {
-    QList<int> rows;
-    for (int row = 0; row < table.filledRows(); ++row) {
-        if (table.isSelected(row)) rows << row;
-    }
-    return rows;
-}
 } // namespace
 
 std::optional<ScanIds> TCP_NXLSensorSCAN(Converter& kvx, int nIndex, bool nShowMsgFlg) {
@@ -118,7 +111,7 @@ bool fSettingClear(Converter& kvx, int nIndex, int nQtn, const QString& /*nIDLis
         {1, QStringLiteral("0")},   {2, QStringLiteral("0")},   {4, QStringLiteral("0.0")},
         {5, QStringLiteral("0.0")}, {6, QStringLiteral("0.0")}, {7, QStringLiteral("0.0")}};
     int done = 0;
-    for (const int row : checkedRows(kvx.table())) {
+    for (const int row : kvx.table().checkedRows()) {
         for (const auto& [reg, value] : clearing) {
             if (!kvx.run(slot, rows::sensorWrite(id, kvx.table().address(row), reg, value))) {
                 kvx.message(true, texts::kClearFailed);
@@ -139,7 +132,7 @@ bool fSettingClear(Converter& kvx, int nIndex, int nQtn, const QString& /*nIDLis
 bool KVXCheckClear(Converter& kvx, int nIndex) {
     if (kvx.beginButton(nIndex, texts::kNotConnected) < 0) return false;
     QStringList ids;
-    for (const int row : checkedRows(kvx.table()))
+    for (const int row : kvx.table().checkedRows())
         ids << kvx.table().address(row);
     return fSettingClear(kvx, nIndex, int(ids.size()), ids.join(QLatin1Char(',')));
 }

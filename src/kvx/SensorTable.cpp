@@ -88,6 +88,14 @@ int SensorTable::filledRows() const {
     return n;
 }
 
+QList<int> SensorTable::checkedRows() const {
+    QList<int> rows;
+    for (int row = 0; row < filledRows(); ++row) {
+        if (m_rows[row].selected) rows << row;
+    }
+    return rows;
+}
+
 QString SensorTable::address(int row) const {
     return isFilled(row) ? sensorAddress(m_rows[row].id) : QString();
 }

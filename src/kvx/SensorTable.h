@@ -57,6 +57,8 @@ public:
     int sensorId(int row) const { return m_rows.at(row).id; }
     QString address(int row) const; // characters 3 and 4 of the ID(Hex) cell
     bool isSelected(int row) const { return m_rows.at(row).selected; }
+    // The checked rows from the first on, up to the first empty one.
+    QList<int> checkedRows() const;
     std::optional<QString> value(int row, int reg) const { return m_rows.at(row).regs.at(reg - 1); }
     QString text(int row, int column) const;
 
