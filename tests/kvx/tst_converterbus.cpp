@@ -104,6 +104,48 @@ private slots:
         QCOMPARE(s.take().last(), silent);
     }
 
+    void aRegisterAnsweredOnlyAfterTheResendStillCounts() {
+        SimulatedConverter s(0);
+        QVERIFY(s.started);
+        sim::Behaviour late;
+        late.secondSendOnly = true;
+        s.script().setFor(QStringLiteral("#kvx_read000 242"), late);
+        QVERIFY(kvx::TCP_ReadKVX_ConvInfo(s.kvx, s.node, false));
+        QCOMPARE(s.received.count(QStringLiteral("#kvx_read000 242")), 2);
+        QCOMPARE(s.kvx.info().edt233Baudrate, QStringLiteral("115200"));
+    }
+
+    void aStopEndsTheReadAsAFailure() {
+        SimulatedConverter s(0);
+        QVERIFY(s.started);
+        silence(s, QStringLiteral("#kvx_read000 243"));
+        QObject::connect(&s.rig.state, &app::RunState::statusChanged, [&](int panel) {
+            if (panel == 2 && s.rig.state._Time_Out == 3) s.rig.state.Stop_flg();
+        });
+        QVERIFY(!kvx::TCP_ReadKVX_ConvInfo(s.kvx, s.node, true));
+        QCOMPARE(s.dialogs.messages, QStringList{"KVX 컨버터 정보를 읽을 수 가 없습니다."});
+        QCOMPARE(s.kvx.info().edtAutoInterval, QString());
+    }
+
+    void theButtonsCheckTheSlotFirst_data() {
+        QTest::addColumn<int>("slotOffset");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("slot 0: nothing") << 0 << QStringList{};
+        QTest::newRow("not connected") << 9 << QStringList{"모뎀이 접속되어 있지 않습니다."};
+    }
+    void theButtonsCheckTheSlotFirst() {
+        QFETCH(int, slotOffset);
+        SimulatedConverter s(0);
+        QVERIFY(s.started);
+        s.rig.state._DeviceInfo[s.node].ModemSet.CallCMD =
+            QString::number(s.rig.state._Default_Port + slotOffset);
+        QVERIFY(!kvx::ConverterInformation(s.kvx, s.node));
+        QVERIFY(!kvx::NXLCANPowerButton(s.kvx, s.node, true));
+        QFETCH(QStringList, messages);
+        QCOMPARE(s.dialogs.messages, messages + messages); // once per button
+        QCOMPARE(s.take(), QStringList{});
+    }
+
     void powerSwitchesAsksTheStateAndSaves_data() {
         QTest::addColumn<bool>("on");
         QTest::addColumn<QString>("done");

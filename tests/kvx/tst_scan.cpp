@@ -109,6 +109,16 @@ private slots:
             QVERIFY(p.first().toInt() >= 0 && p.first().toInt() <= 100);
     }
 
+    void echoedLinesDoNotDisturbTheScan() {
+        SimulatedConverter s(5);
+        QVERIFY(s.started);
+        s.script().global().echo = true;
+        QVERIFY(kvx::KVXSensorScan(s.kvx, s.node));
+        QCOMPARE(rowIds(s.kvx.table()), (QStringList{"0x01", "0x02", "0x03", "0x04", "0x05"}));
+        QCOMPARE(s.kvx.table().text(4, SensorTable::ColLength), QStringLiteral("1000"));
+        QCOMPARE(s.dialogs.messages, QStringList{" 센서 스캔 완료"});
+    }
+
     void anUnknownTypeIsMarkedUnread() {
         SimulatedConverter s(2);
         QVERIFY(s.started);
