@@ -15,9 +15,7 @@ namespace {
 constexpr int kKvxRoute = 3;
 } // namespace
 
-Converter::Converter(RunState& state, QObject* parent) : QObject(parent), m_state(state) {
-    m_table.setParent(this);
-}
+Converter::Converter(RunState& state, QObject* parent) : QObject(parent), m_state(state) {}
 
 bool Converter::writeMode(int slot) const {
     return RunState::slotInRange(slot) && m_writeMode[slot];
