@@ -19,6 +19,7 @@ struct Behaviour {
     int pauseAfterLines = -1;
     int pauseMs = 0;
     int dropAfterLines = -1; // after this many reply lines the connection drops; -1: never
+    bool echo = false;           // the command line comes back before its reply
 };
 
 } // namespace lgx::sim

@@ -1,5 +1,6 @@
 #include "sim/FleetOptions.h"
 
+#include "sim/KvxConverterCommands.h"
 #include "sim/LoggerSession.h"
 
 #include <QCommandLineParser>
@@ -61,6 +62,14 @@ const QList<QCommandLineOption>& optionTable() {
         {QStringLiteral("terminal-required"),
          QStringLiteral("Refuse file commands outside terminal mode.")},
         {QStringLiteral("verbose"), QStringLiteral("Print every received command line.")},
+        {QStringLiteral("echo"), QStringLiteral("Echo each command line before its reply.")},
+        {QStringLiteral("kvx"),
+         QStringLiteral("NXL-CAN loggers with a KVX converter and n sensors (IDs 01..n)."),
+         QStringLiteral("n")},
+        {QStringLiteral("kvx-refuse-writes"),
+         QStringLiteral("The converter refuses every write with [r] Comerr.")},
+        {QStringLiteral("kvx-refuse-password"),
+         QStringLiteral("The converter refuses the write-mode password.")},
     };
     return table;
 }
@@ -131,6 +140,9 @@ bool readBehaviour(const QCommandLineParser& parser, FleetOptions& o, QString* e
     b.secondSendOnly = parser.isSet(QStringLiteral("second-send"));
     b.noiseLines = parser.isSet(QStringLiteral("noise")) ? 2 : 0;
     b.year08 = parser.isSet(QStringLiteral("year08"));
+    b.echo = parser.isSet(QStringLiteral("echo"));
+    o.kvxRefuseWrites = parser.isSet(QStringLiteral("kvx-refuse-writes"));
+    o.kvxRefusePassword = parser.isSet(QStringLiteral("kvx-refuse-password"));
     b.trailingPrompt = parser.value(QStringLiteral("prompt"));
     o.redial = !parser.isSet(QStringLiteral("no-redial"));
     o.fileCommandsNeedTerminalMode = parser.isSet(QStringLiteral("terminal-required"));
@@ -160,7 +172,8 @@ bool readCard(const QCommandLineParser& parser, FleetOptions& o, QString* error)
     return readInt(parser, QStringLiteral("data-lines"), 0, 10'000'000, o.card.dataLines, error) &&
            readInt(parser, QStringLiteral("recent-lines"), 0, 10'000'000, o.card.recentLines,
                    error) &&
-           readInt(parser, QStringLiteral("channels"), 1, 99, o.card.channels, error);
+           readInt(parser, QStringLiteral("channels"), 1, 99, o.card.channels, error) &&
+           readInt(parser, QStringLiteral("kvx"), 0, 255, o.kvxSensors, error);
 }
 
 } // namespace
@@ -185,6 +198,12 @@ void FleetOptions::apply(LoggerSession& session) const {
         Behaviour append = behaviour;
         append.replyInstead = QStringList{QStringLiteral("Fputs ERROR")};
         session.script().setFor(QStringLiteral("Fputs"), append);
+    }
+    if (kvxSensors >= 0) {
+        auto kvx = std::make_unique<KvxConverterCommands>(kvxSensors);
+        kvx->converter().refuseWrites = kvxRefuseWrites;
+        kvx->converter().refusePassword = kvxRefusePassword;
+        session.device().addHandler(std::move(kvx));
     }
 }
 

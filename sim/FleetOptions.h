@@ -28,6 +28,9 @@ struct FleetOptions {
     bool redial = true;
     int redialMs = 3000;
     bool fileCommandsNeedTerminalMode = false;
+    int kvxSensors = -1; // >= 0: an NXL-CAN logger with a KVX converter and this many sensors
+    bool kvxRefuseWrites = false;
+    bool kvxRefusePassword = false;
     bool verbose = false;
     bool help = false;
     CardLayout card;

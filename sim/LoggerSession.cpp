@@ -56,6 +56,7 @@ QStringList LoggerSession::answerAs(const Behaviour& behaviour, const QString& l
             reply = ClockCommands::withYear08(reply);
     }
     lines = noise(behaviour.noiseLines) + lines;
+    if (behaviour.echo) lines.prepend(line);
     if (!behaviour.trailingPrompt.isEmpty()) lines << behaviour.trailingPrompt;
     return lines;
 }
