@@ -16,6 +16,19 @@ ScheduleNode ScheduleNode::of(int index, const config::Setup& setup, int slot, b
     return ScheduleNode{index, slot, connected, setup};
 }
 
+std::vector<ScheduleNode> ScheduleNode::table(std::span<const config::Setup> nodes,
+                                              const std::function<int(int)>& slotOf,
+                                              const std::function<bool(int)>& slotConnected) {
+    std::vector<ScheduleNode> out;
+    for (int k = 0; k < int(nodes.size()); ++k) {
+        if (!nodes[k].used()) continue;
+        const int slot = slotOf(k);
+        out.push_back(
+            of(k, nodes[k], slot, ScheduleRules::slotUsable(slot) && slotConnected(slot)));
+    }
+    return out;
+}
+
 bool ScheduleRules::isDue(int intervalMin, int delayMin, int hour, int minuteSecond, int second) {
     if (intervalMin <= 0 || second != 0) return false;
     // The minute step works on the mmss number, so a delay of D minutes is D * 100.

@@ -3,6 +3,8 @@
 
 #include <QDateTime>
 #include <QList>
+#include <functional>
+#include <span>
 #include <vector>
 
 namespace lgx::download {
@@ -16,6 +18,11 @@ struct ScheduleNode {
     config::Setup setup;
 
     static ScheduleNode of(int index, const config::Setup& setup, int slot, bool connected);
+    // Every used node of the node table, with its slot and the slot's connection flag as the
+    // caller reads them (the run state's clientSlot and slotConnected).
+    static std::vector<ScheduleNode> table(std::span<const config::Setup> nodes,
+                                           const std::function<int(int)>& slotOf,
+                                           const std::function<bool(int)>& slotConnected);
 };
 
 // The due loggers of one judged minute: tree positions in tree order, their distinct slots in order

@@ -3,6 +3,8 @@
 #include "download/DataFiles.h"
 #include "download/LoggerFileNames.h"
 
+#include <algorithm>
+
 namespace lgx::download {
 
 ScheduleRun::ScheduleRun(LoggerFiles& files, QObject* parent) : QObject(parent), m_files(files) {}

@@ -124,6 +124,27 @@ private slots:
         QVERIFY(ScheduleRules::dueAt(nodes, at(10, 20, 0)).LogIndexList.isEmpty());
     }
 
+    void theNodeTableGivesUsedNodesWithTheirSlotsAndOnlyUsableSlotsAsConnected() {
+        std::array<lgx::config::Setup, 4> table{};
+        table[0].DeviceSet.DeviceName = QStringLiteral("site");
+        table[2].DeviceSet.DeviceName = QStringLiteral("LGX-02");
+        table[3].DeviceSet.DeviceName = QStringLiteral("LGX-03");
+        QList<int> asked;
+        const auto nodes = ScheduleNode::table(
+            table, [](int k) { return k == 3 ? 300 : k + 4; },
+            [&asked](int slot) {
+                asked << slot;
+                return true;
+            });
+        QCOMPARE(nodes.size(), size_t(3));
+        QCOMPARE(nodes[1].index, 2);
+        QCOMPARE(nodes[1].slot, 6);
+        QVERIFY(nodes[1].connected);
+        QCOMPARE(nodes[2].slot, 300);
+        QVERIFY(!nodes[2].connected);
+        QCOMPARE(asked, (QList<int>{4, 6})); // slot 300 is never looked up
+    }
+
     void slotsOutsideOneTo254AreNeverUsed_data() {
         QTest::addColumn<int>("slot");
         QTest::addColumn<bool>("usable");
