@@ -35,7 +35,9 @@ WriteOutcome writeBlock(const QString& path, const QByteArray& block, bool appen
     const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered |
                                      (append ? QIODevice::Append : QIODevice::Truncate);
     if (!file.open(mode)) return failed(path, file.errorString());
-    const qint64 oldEnd = append ? file.size() : 0;
+    // A device (a pipe, /dev/full) cannot be cut back.
+    const bool regular = !file.isSequential();
+    const qint64 oldEnd = append && regular ? file.size() : 0;
     const qint64 written = file.write(block);
     if (written == block.size() && file.flush()) {
         file.close();
@@ -43,7 +45,7 @@ WriteOutcome writeBlock(const QString& path, const QByteArray& block, bool appen
             return WriteOutcome{true, QDir::toNativeSeparators(path), {}};
     }
     const QString why = file.errorString();
-    const bool cutBack = file.resize(oldEnd);
+    const bool cutBack = regular && file.resize(oldEnd);
     file.close();
     return failed(path, QStringLiteral("%1 (%2 of %3 bytes written%4)")
                             .arg(why)

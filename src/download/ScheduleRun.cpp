@@ -151,10 +151,14 @@ void ScheduleRun::phaseSave(Turn& t) {
         return;
     }
     const auto& files = t.node.setup.SaveFileSet;
+    QStringList first = t.lines[0];
+    const QStringList head = m_savedHead.value(t.node.index);
+    if (!head.isEmpty() && t.lines[1].size() == first.size() - head.size() &&
+        first.mid(0, head.size()) == head)
+        first.remove(0, head.size());
     QString error;
-    t.saved =
-        DataFiles::FileSave(t.lines[0], t.lines[1], true, files.FileName1 + QStringLiteral(".TXT"),
-                            files.FileName2 + QStringLiteral(".TXT"), files.SavePath, &error);
+    t.saved = DataFiles::FileSave(first, t.lines[1], true, files.FileName1 + QStringLiteral(".TXT"),
+                                  files.FileName2 + QStringLiteral(".TXT"), files.SavePath, &error);
     t.nLogOK_flg = t.saved;
     if (!error.isEmpty()) emit failure(who(t) + QStringLiteral(" save: ") + error);
 }
@@ -177,8 +181,10 @@ void ScheduleRun::phaseDelete(Turn& t) {
     }
     // The second part goes first: should the first then stay, the next merge finds a short second
     // part and refuses, rather than pairing lines of different measurements.
+    if (second) m_savedHead[t.node.index] = t.lines[0];
     if (second && !m_files.deleteFile(t.node.index, LoggerFileNames::recentFile(id, 1))) return;
-    m_files.deleteFile(t.node.index, LoggerFileNames::recentFile(id, 0));
+    if (m_files.deleteFile(t.node.index, LoggerFileNames::recentFile(id, 0)))
+        m_savedHead.remove(t.node.index);
 }
 
 void ScheduleRun::phaseClose(Turn& t) {

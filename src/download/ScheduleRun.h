@@ -2,6 +2,7 @@
 #include "download/LoggerFiles.h"
 #include "download/ScheduleRules.h"
 
+#include <QMap>
 #include <QObject>
 #include <vector>
 
@@ -85,6 +86,10 @@ private:
 
     LoggerFiles& m_files;
     bool m_verify = true;
+    // Per node: first-part lines already saved whose delete on the logger was not confirmed after
+    // the second part's delete went out. Should the second part be gone, the next read finds
+    // them at the head of the first part without partners: they are skipped, not refused forever.
+    QMap<int, QStringList> m_savedHead;
     std::vector<Turn> m_turns;
     std::vector<bool> nPortSended;
 };

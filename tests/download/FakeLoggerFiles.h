@@ -24,6 +24,8 @@ public:
     std::function<void(const QString& entry)> afterCommand;
     // Shapes what a read returns: (node, name, read) -> read.
     std::function<Read(int, const QString&, Read)> shapeRead;
+    // A command this returns true for never reaches the logger (the link failed as it went out).
+    std::function<bool(const QString& entry)> lose;
 
     bool connected(int node) override { return cards.value(node).connected; }
     bool stopRequested() override { return stop; }
@@ -73,6 +75,7 @@ private:
         if (stop || !cards.value(node).connected) return false;
         const QString entry = what + QLatin1Char(' ') + QString::number(node) +
                               (name.isEmpty() ? QString() : QLatin1Char(' ') + name);
+        if (lose && lose(entry)) return false;
         log << entry;
         if (afterCommand) afterCommand(entry);
         return cards.value(node).connected;

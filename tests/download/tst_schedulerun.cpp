@@ -161,6 +161,27 @@ private slots:
         QCOMPARE(saved[2], first[3] + second[3].mid(17));
     }
 
+    void aFirstPartLeftBehindByAHalfDoneDeleteIsNotSavedTwiceNorRefusedForever() {
+        Rig r;
+        const QStringList first = lines(4, 1), second = lines(4, 2);
+        r.add(1, 3, QStringLiteral("01"), first.mid(0, 2), second.mid(0, 2), true);
+        const QString f0 = LoggerFileNames::recentFile(QStringLiteral("01"), 0);
+        const QString f1 = LoggerFileNames::recentFile(QStringLiteral("01"), 1);
+        r.files.lose = [&](const QString& entry) { return entry == "DEL 1 " + f0; };
+        QCOMPARE(r.go().saved, QList<int>{1});
+        QVERIFY(r.onLogger(1, QStringLiteral("01"), 0) && !r.onLogger(1, QStringLiteral("01"), 1));
+        // The logger measures on: its first part still holds the two saved lines.
+        r.files.cards[1].files[f0] = first;
+        r.files.cards[1].files[f1] = second.mid(2);
+        r.files.lose = nullptr;
+        QCOMPARE(r.go().saved, QList<int>{1});
+        QStringList expected;
+        for (int i = 0; i < 4; ++i)
+            expected << first[i] + second[i].mid(17);
+        QCOMPARE(r.saved(QStringLiteral("01")), expected);
+        QVERIFY(!r.onLogger(1, QStringLiteral("01"), 0));
+    }
+
     void aFailedSaveDeletesNothingAndTheRunGoesOn() {
         Rig r;
         r.add(1, 3, QStringLiteral("01"), lines(2, 1));
