@@ -191,6 +191,9 @@ void ScheduleRun::phaseClose(Turn& t) {
     if (send(t)) m_files.terminalOff(t.node.index);
     // The outcome is the save's, not the terminal switch's.
     t.nLogSended = true;
+    // A turn's lines are not needed past it: a fleet run holds one pass's files at most.
+    t.lines[0].clear();
+    t.lines[1].clear();
     emit loggerFinished(t.node.index, t.saved);
 }
 
