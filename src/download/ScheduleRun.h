@@ -11,8 +11,8 @@ namespace lgx::download {
 // One scheduled run (`ScheduleExcute`) over the due loggers of a judged minute: RepeatCnt + 1
 // passes; a pass serves, on every slot, the first due logger of that slot not served before, one
 // phase after the other across all chosen loggers:
-//   0 route nowhere, 1 set clock, 2 terminal off, 3 terminal on, 4 dir, 5 FSIZE part 0,
-//   6 read part 0, 7 FSIZE part 1, 8 read part 1 (parts 1 only with SensorNoCheck),
+//   0 route nowhere, 1 set clock, 2 terminal off, 3 terminal on, 4 dir, 5 FSIZE of the first
+//   recent-data file, 6 read it, 7 FSIZE of the second, 8 read it (7 and 8 with SensorNoCheck),
 //   9 save on the PC, 10 delete on the logger, 11 terminal off.
 // The PC save comes before the delete on the logger, and the delete takes only files that were
 // read completely (by the bytes collected, not merely counted) and saved, and still hold no more
