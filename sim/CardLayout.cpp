@@ -18,9 +18,14 @@ QStringList CardLayout::program(const QString& id) {
             QStringLiteral("#R%103 D TH 3S;").arg(id), QStringLiteral("END")};
 }
 
-void CardLayout::install(LoggerFileSystem& files, const QString& id) const {
-    QDateTime last = lastTime.isValid() ? lastTime : QDateTime::currentDateTime();
+QDateTime CardLayout::newest(const QDateTime& now) const {
+    QDateTime last = lastTime.isValid() ? lastTime : now;
     last.setTime(QTime(last.time().hour(), last.time().minute(), 0));
+    return last;
+}
+
+void CardLayout::install(LoggerFileSystem& files, const QString& id) const {
+    const QDateTime last = newest(QDateTime::currentDateTime());
     DataLineShape shape{last.addSecs(-qint64(intervalSeconds) * qMax(0, dataLines - 1)), dataLines,
                         channels, intervalSeconds, 0};
 

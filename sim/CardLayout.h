@@ -16,6 +16,8 @@ struct CardLayout {
     QDateTime lastTime; // time of the newest line; invalid: the current minute
 
     void install(LoggerFileSystem& files, const QString& id) const;
+    // The time of the newest line: `lastTime` (or `now`) at the start of its minute.
+    QDateTime newest(const QDateTime& now) const;
 
     static QString folder(const QString& id) { return QStringLiteral("SL") + id; }
     static QString dataFile(const QString& id, int n);   // "\SL00\CR000.TXT"

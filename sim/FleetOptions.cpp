@@ -57,6 +57,10 @@ const QList<QCommandLineOption>& optionTable() {
          QStringLiteral("n")},
         {QStringLiteral("channels"), QStringLiteral("Values per data line (default 8)."),
          QStringLiteral("n")},
+        {QStringLiteral("measure-every"),
+         QStringLiteral("Keep measuring: a new data line every N seconds of the logger clock "
+                        "(default 0: the card stays as it is)."),
+         QStringLiteral("seconds")},
         {QStringLiteral("time-scale"), QStringLiteral("Factor on every delay (default 1)."),
          QStringLiteral("factor")},
         {QStringLiteral("terminal-required"),
@@ -173,7 +177,8 @@ bool readCard(const QCommandLineParser& parser, FleetOptions& o, QString* error)
            readInt(parser, QStringLiteral("recent-lines"), 0, 10'000'000, o.card.recentLines,
                    error) &&
            readInt(parser, QStringLiteral("channels"), 1, 99, o.card.channels, error) &&
-           readInt(parser, QStringLiteral("kvx"), 0, 255, o.kvxSensors, error);
+           readInt(parser, QStringLiteral("kvx"), 0, 255, o.kvxSensors, error) &&
+           readInt(parser, QStringLiteral("measure-every"), 0, 24 * 3600, o.measureSeconds, error);
 }
 
 } // namespace
@@ -183,7 +188,12 @@ QString FleetOptions::idFor(int index) const {
 }
 
 void FleetOptions::apply(LoggerSession& session) const {
-    card.install(session.device().files(), session.device().id());
+    CardLayout layout = card;
+    if (measureSeconds > 0) layout.intervalSeconds = measureSeconds; // one rhythm, old and new
+    layout.lastTime = layout.newest(session.device().clock().now());
+    layout.install(session.device().files(), session.device().id());
+    session.device().measurement().start(measureSeconds, layout.lastTime, layout.channels,
+                                         layout.dataLines);
     session.device().setFileCommandsNeedTerminalMode(fileCommandsNeedTerminalMode);
     session.script().setGlobal(behaviour);
     session.script().setTimeScale(timeScale);

@@ -34,6 +34,7 @@ struct FleetOptions {
     bool verbose = false;
     bool help = false;
     CardLayout card;
+    int measureSeconds = 0; // a new data line every this many seconds of the logger clock; 0 off
 
     QString idFor(int index) const;
     // Gives a new session this fleet's card, behaviour and time scale.

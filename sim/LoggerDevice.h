@@ -2,6 +2,7 @@
 #include "sim/CommandHandler.h"
 #include "sim/LoggerClock.h"
 #include "sim/LoggerFileSystem.h"
+#include "sim/Measurement.h"
 
 #include <memory>
 #include <vector>
@@ -20,6 +21,8 @@ public:
     QString id() const { return m_id; }
     LoggerClock& clock() { return m_clock; }
     LoggerFileSystem& files() { return m_files; }
+    // Off unless started: a logger that keeps adding data lines as its clock runs.
+    Measurement& measurement() { return m_measurement; }
 
     bool terminalMode() const { return m_terminal; }
     void setTerminalMode(bool on) { m_terminal = on; }
@@ -41,6 +44,7 @@ private:
     QString m_id;
     LoggerClock m_clock;
     LoggerFileSystem m_files;
+    Measurement m_measurement;
     bool m_terminal = false;
     bool m_strict = false;
     std::vector<std::unique_ptr<CommandHandler>> m_added;

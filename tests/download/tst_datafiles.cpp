@@ -1,0 +1,203 @@
+// The PC data files: both merges, the scheduled and the manual writers, on real files.
+#include "common/CodePage.h"
+#include "common/TimeSource.h"
+#include "download/DataFiles.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using lgx::download::DataFiles;
+using lgx::download::ManualSave;
+
+namespace {
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+const QString kA = QStringLiteral("23-06-08,14:30:00,+0001.000");
+const QString kB = QStringLiteral("23-06-08,14:30:00,+0002.000");
+const QString kStatus = QStringLiteral("23-06-08,14:40:00,SD card full");
+} // namespace
+
+class tst_DataFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        lgx::common::TimeSource::setClock(
+            [] { return QDateTime(QDate(2023, 6, 8), QTime(14, 31, 5)); });
+    }
+    void cleanup() { lgx::common::TimeSource::setClock({}); }
+
+    void theScheduledMergeJoinsPartsDropsStatusLinesAndRefusesAShortSecondPart_data() {
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QStringList>("second");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QStringList>("merged");
+        QTest::newRow("one part: lines unchanged")
+            << QStringList{kA, QStringLiteral("x\r")} << QStringList{} << true
+            << QStringList{kA, QStringLiteral("x\r")};
+        QTest::newRow("two parts: second without its stamp, CR LF removed")
+            << QStringList{kA + QStringLiteral("\r")} << QStringList{kB} << true
+            << QStringList{kA + QStringLiteral(",+0002.000")};
+        QTest::newRow("status line with SD dropped")
+            << QStringList{kA, kStatus} << QStringList{} << true << QStringList{kA};
+        QTest::newRow("status line dropped with its second part")
+            << QStringList{kStatus, kA} << QStringList{kB, kB} << true
+            << QStringList{kA + QStringLiteral(",+0002.000")};
+        QTest::newRow("second line shorter than its stamp adds nothing")
+            << QStringList{kA} << QStringList{QStringLiteral("23-06")} << true << QStringList{kA};
+        QTest::newRow("short second part is an error")
+            << QStringList{kA, kA, kA} << QStringList{kB, kB} << false << QStringList{};
+        QTest::newRow("longer second part: extra lines unused")
+            << QStringList{kA} << QStringList{kB, kB} << true
+            << QStringList{kA + QStringLiteral(",+0002.000")};
+    }
+    void theScheduledMergeJoinsPartsDropsStatusLinesAndRefusesAShortSecondPart() {
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        QFETCH(bool, ok);
+        QFETCH(QStringList, merged);
+        QStringList got;
+        QCOMPARE(DataFiles::UnionFileSave(first, second, got), ok);
+        if (ok) QCOMPARE(got, merged);
+    }
+
+    void theManualMergeKeepsEveryLineAndPadsNothingForMissingSecondLines() {
+        const QStringList first{kA, kStatus, kA};
+        const QStringList second{kB, kB};
+        QCOMPARE(DataFiles::mergeManual(first, second, true),
+                 (QStringList{kA + QStringLiteral(",+0002.000"),
+                              kStatus + QStringLiteral(",+0002.000"), kA}));
+        QCOMPARE(DataFiles::mergeManual(first, {QStringLiteral("dir reply")}, false), first);
+    }
+
+    void fileSaveAppendsCp949LinesWithCrLfToTheDataAndTheBackupFile() {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QStringLiteral("\\site\\logger");
+        const QString first = kA + QStringLiteral(",측정");
+        QString error;
+        QVERIFY(DataFiles::FileSave({first}, {}, true, QStringLiteral("CR000.TXT"),
+                                    QStringLiteral("CR001.TXT"), folder, &error));
+        QVERIFY(DataFiles::FileSave({kA}, {}, true, QStringLiteral("CR000.TXT"),
+                                    QStringLiteral("CR001.TXT"), folder, &error));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QByteArray expected =
+            kA.toLatin1() + ",\xc3\xf8\xc1\xa4\r\n" + kA.toLatin1() + "\r\n";
+        QCOMPARE(contents(dir.path() + QStringLiteral("/site/logger/CR000.TXT")), expected);
+        QCOMPARE(contents(dir.path() + QStringLiteral("/site/logger/CR001.TXT")), expected);
+    }
+
+    void aShortSecondPartWritesNothingAndFails() {
+        QTemporaryDir dir;
+        QString error;
+        QVERIFY(!DataFiles::FileSave({kA, kA}, {kB}, true, QStringLiteral("D.TXT"),
+                                     QStringLiteral("B.TXT"), dir.path(), &error));
+        QVERIFY(error.contains(QStringLiteral("short")));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("D.TXT"))));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("B.TXT"))));
+    }
+
+    void aFolderThatIsAFileFailsAndTheBackupIsNotTouched() {
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath(QStringLiteral("data")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QString error;
+        QVERIFY(!DataFiles::FileSave({kA}, {}, true, QStringLiteral("D.TXT"),
+                                     QStringLiteral("B.TXT"), dir.filePath(QStringLiteral("data")),
+                                     &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!DataFiles::FileSave({kA}, {}, true, QStringLiteral("D.TXT"),
+                                     QStringLiteral("B.TXT"),
+                                     dir.filePath(QStringLiteral("data/below")), &error));
+    }
+
+    void aFailedWriteIsReportedAndTheBackupIsNotWritten() {
+        QTemporaryDir dir;
+        // Every write to /dev/full fails with "no space left": a full disk.
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), dir.filePath(QStringLiteral("D.TXT"))));
+        QString error;
+        QVERIFY(!DataFiles::FileSave({kA}, {}, true, QStringLiteral("D.TXT"),
+                                     QStringLiteral("B.TXT"), dir.path(), &error));
+        QVERIFY(error.contains(QStringLiteral("D.TXT")));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("B.TXT"))));
+    }
+
+    void aFileNameCannotLeaveTheSaveFolder_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("slash") << QStringLiteral("../escape.TXT");
+        QTest::newRow("backslash") << QStringLiteral("..\\escape.TXT");
+        QTest::newRow("absolute") << QStringLiteral("/tmp/escape.TXT");
+        QTest::newRow("dot dot") << QStringLiteral("..");
+    }
+    void aFileNameCannotLeaveTheSaveFolder() {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("in"));
+        QVERIFY(!DataFiles::UnionFileSaveNumberOne({kA}, name, folder, true));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("escape.TXT"))));
+    }
+
+    void anEmptyNameIsNotWrittenAndCountsAsDone() {
+        QTemporaryDir dir;
+        QVERIFY(DataFiles::UnionFileSaveNumberOne({kA}, QString(), dir.path(), true));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{});
+        // The scheduled save always adds ".TXT": an empty base name writes ".TXT".
+        QVERIFY(DataFiles::FileSave({kA}, {}, true, QStringLiteral(".TXT"), QStringLiteral("B.TXT"),
+                                    dir.path()));
+        QCOMPARE(contents(dir.filePath(QStringLiteral(".TXT"))), kA.toLatin1() + "\r\n");
+    }
+
+    void withoutAppendTheFileIsReplaced() {
+        QTemporaryDir dir;
+        QVERIFY(
+            DataFiles::UnionFileSaveNumberOne({kA, kA}, QStringLiteral("D.TXT"), dir.path(), true));
+        QVERIFY(
+            DataFiles::UnionFileSaveNumberOne({kB}, QStringLiteral("D.TXT"), dir.path(), false));
+        QCOMPARE(contents(dir.filePath(QStringLiteral("D.TXT"))), kB.toLatin1() + "\r\n");
+    }
+
+    void theManualSaveKeepsStatusLinesAndReportsEachFile() {
+        QTemporaryDir dir;
+        lgx::config::Setup::SaveFile files;
+        files.SavePath = dir.filePath(QStringLiteral("a/b/c"));
+        files.FileName1 = QStringLiteral("CR000");
+        files.FileName2 = QStringLiteral("CR001");
+        const ManualSave save = ManualSave::run({kA, kStatus}, {kB}, true, files);
+        QVERIFY2(save.ok, qPrintable(save.error));
+        const QString data = files.SavePath + QStringLiteral("/CR000.TXT");
+        QCOMPARE(save.statusTexts,
+                 (QStringList{QStringLiteral("The File Saved to ") + data +
+                                  QStringLiteral(" -2023-06-08 14:31:05"),
+                              QStringLiteral("The File Saved to ") + files.SavePath +
+                                  QStringLiteral("/CR001.TXT -2023-06-08 14:31:05")}));
+        const QByteArray expected =
+            (kA + QStringLiteral(",+0002.000\r\n") + kStatus + QStringLiteral("\r\n")).toLatin1();
+        QCOMPARE(contents(data), expected);
+        QCOMPARE(contents(files.SavePath + QStringLiteral("/CR001.TXT")), expected);
+    }
+
+    void theManualSaveWithoutDataNameWritesOnlyTheBackupAndStopsAtTheFirstError() {
+        QTemporaryDir dir;
+        lgx::config::Setup::SaveFile files;
+        files.SavePath = dir.path();
+        files.FileName2 = QStringLiteral("CR001");
+        ManualSave save = ManualSave::run({kA}, {}, false, files);
+        QVERIFY(save.ok);
+        QCOMPARE(save.statusTexts.size(), 1);
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral(".TXT"))));
+
+        files.FileName1 = QStringLiteral("D");
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), dir.filePath(QStringLiteral("D.TXT"))));
+        save = ManualSave::run({kA}, {}, false, files);
+        QVERIFY(!save.ok);
+        QVERIFY(save.statusTexts.isEmpty());
+        QVERIFY(save.error.contains(QStringLiteral("D.TXT")));
+        QCOMPARE(contents(dir.filePath(QStringLiteral("CR001.TXT"))), kA.toLatin1() + "\r\n");
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_DataFiles)
+#include "tst_datafiles.moc"
