@@ -38,7 +38,7 @@ private slots:
 
     void clickingALoggerFillsThePanelAndTheLabels() {
         h->click(QStringLiteral("A"));
-        QCOMPARE(h->state._Selected_index, kSlotA);
+        QCOMPARE(h->state.nodes.Selected_index, kSlotA);
         auto& w = h->window;
         QCOMPARE(
             w.lbeDeviceInfo->text(),
@@ -85,7 +85,7 @@ private slots:
         h->window.ckbKVXCal->setChecked(true);
         h->click(QStringLiteral("G"));
         auto& w = h->window;
-        QCOMPARE(h->state._Selected_index, 2);
+        QCOMPARE(h->state.nodes.Selected_index, 2);
         QVERIFY(w.lbeDeviceInfo->isHidden());
         QCOMPARE(w.lbeSelectedDeviceName->text(), QStringLiteral("G"));
         QCOMPARE(w.lbeClickName->text(), QStringLiteral("G"));
@@ -107,12 +107,12 @@ private slots:
         QVERIFY(h->window.lbeDeviceInfo->isHidden());
         QTest::keyClick(h->view(), Qt::Key_Down);
         QCOMPARE(h->view()->currentItem(), h->item(QStringLiteral("A")));
-        QCOMPARE(h->state._Selected_index, kSlotA);
+        QCOMPARE(h->state.nodes.Selected_index, kSlotA);
         QVERIFY(!h->window.lbeDeviceInfo->isHidden());
         QCOMPARE(h->window.lbeClickName->text(), QStringLiteral("A"));
         QCOMPARE(h->window.cbbTCPPortNo->currentText(), QStringLiteral("20002"));
         QTest::keyClick(h->view(), Qt::Key_Up);
-        QCOMPARE(h->state._Selected_index, 0);
+        QCOMPARE(h->state.nodes.Selected_index, 0);
         QVERIFY(h->window.lbeDeviceInfo->isHidden());
         QVERIFY(!h->window.edtModemNo->isEnabled());
     }
@@ -202,12 +202,12 @@ private slots:
         QCOMPARE(s.ModemSet.CallCMD, QStringLiteral("20100"));
         QCOMPARE(s.PortSet.Baudrate, QStringLiteral("115200"));
         QVERIFY(s.PortSet.Parity.isEmpty() && s.PortSet.StopBits.isEmpty());
-        QVERIFY(!s.ScheduleSet.SchDown && s.ScheduleSet.SensorNoCheck && s.ScheduleSet._KVXCal);
+        QVERIFY(!s.ScheduleSet.SchDown && s.ScheduleSet.SensorNoCheck && s.ScheduleSet.KVXCal);
         QVERIFY(!s.ScheduleSet.CheckSum);
         QCOMPARE(s.SaveFileSet.SavePath, QStringLiteral("/data/계측 A"));
         QCOMPARE(s.SaveFileSet.FileName1, QStringLiteral("CR100"));
         QCOMPARE(s.SaveFileSet.FileName2, QStringLiteral("CR101"));
-        QCOMPARE(s._KVXSetPath, common::ProgramFolder::file(QStringLiteral("sKVX_A.dat")));
+        QCOMPARE(s.KVXSetPath, common::ProgramFolder::file(QStringLiteral("sKVX_A.dat")));
         QCOMPARE(withoutRecord(h->settingsBytes(), kSlotA), withoutRecord(before, kSlotA));
         QVERIFY(h->dialogs.messages.isEmpty());
     }
@@ -244,7 +244,7 @@ private slots:
         QCOMPARE(ports, listened ? QList<int>{listened} : QList<int>{});
         if (stored) {
             QVERIFY(h->dialogs.messages.isEmpty());
-            QCOMPARE(h->storedSlot(h->state._Selected_index).ModemSet.CallCMD, port);
+            QCOMPARE(h->storedSlot(h->state.nodes.Selected_index).ModemSet.CallCMD, port);
             return;
         }
         QCOMPARE(h->dialogs.messages,
@@ -299,11 +299,12 @@ private slots:
         QCOMPARE(s.DeviceSet.DeviceName, QStringLiteral("P01"));
         QCOMPARE(s.SaveFileSet.FileName1, QStringLiteral("P01"));
         QCOMPARE(s.SaveFileSet.FileName2, QStringLiteral("P01_backup"));
-        QCOMPARE(s._KVXSetPath, common::ProgramFolder::file(QStringLiteral("sKVX_P01.dat")));
+        QCOMPARE(s.KVXSetPath, common::ProgramFolder::file(QStringLiteral("sKVX_P01.dat")));
         QCOMPARE(h->window.edtSaveFile1->text(), QStringLiteral("P01"));
         QCOMPARE(h->window.edtSaveFile2->text(), QStringLiteral("P01_backup"));
         QCOMPARE(h->window.lbeClickName->text(), QStringLiteral("P01"));
         QCOMPARE(h->window.lbeSelectedDeviceName->text(), QStringLiteral("P01"));
+        QVERIFY(h->window.windowTitle().endsWith(QStringLiteral(" - P01"))); // the caption follows
     }
 
     void renamingToAnEmptyTextKeepsTheOldName_data() {
@@ -359,7 +360,10 @@ private slots:
         h->click(QStringLiteral("B"));
         h->dialogs.answers.enqueue(true);
         QTest::mouseClick(h->window.btnDeviceDel, Qt::LeftButton);
-        QCOMPARE(h->state._Selected_index, -1);
+        QCOMPARE(h->state.nodes.Selected_index, -1);
+        // A delete leaves nothing current; a node made current without a click is not shown.
+        QCOMPARE(h->view()->currentItem(), nullptr);
+        h->view()->setCurrentItem(h->item(QStringLiteral("A")));
         QTreeWidgetItem* current = h->view()->currentItem();
         QVERIFY(current);
         const QString name = current->text(0);

@@ -24,7 +24,7 @@ class tst_SerialLink : public QObject {
     // Starts the pair and opens the logger's end; the link's end is left to the test.
     bool setUp(Bench& b) {
         if (!b.pty.start()) return false;
-        b.state._NowYear = QStringLiteral("23");
+        b.state.NowYear = QStringLiteral("23");
         b.logger.setPortName(b.pty.pathB());
         return b.logger.open(QIODevice::ReadWrite);
     }
@@ -86,11 +86,11 @@ private slots:
         QSignalSpy lines(&b.link, &link::SerialLink::lineReceived);
         b.logger.write("Time Read 08 06 12\r\n2008-06-01,10:00:00\r\n\r\n");
         b.logger.write("partial 08-");
-        QTRY_COMPARE(b.state._BuffTemp, QStringLiteral("partial 23-"));
-        QCOMPARE(b.state.mmoRxTemp.lines(),
+        QTRY_COMPARE(b.state.exchange.BuffTemp, QStringLiteral("partial 23-"));
+        QCOMPARE(b.state.panes.mmoRxTemp.lines(),
                  (QStringList{"Time Read 23 06 12", "2023-06-01,10:00:00"}));
         QCOMPARE(lines.count(), 3);
-        QCOMPARE(b.state._FileSize[0], qint64(54));
+        QCOMPARE(b.state.clients.FileSize[0], qint64(54));
     }
 
     void writeSendsTheBytesUnchanged_data() {
@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(lost.count(), 1);
         QCOMPARE(closed.count(), 1);
         QVERIFY(b.state.status(0).isEmpty());
-        QVERIFY(b.state.status(4).startsWith(QStringLiteral("Serial port lost: ")));
+        QVERIFY(b.state.status(4).startsWith(QStringLiteral("시리얼 포트 끊김: ")));
         QVERIFY(!b.link.write("x"));
     }
 
@@ -135,7 +135,7 @@ private slots:
         QVERIFY(!b.link.isOpen());
         QVERIFY(b.link.TCP_ComportOpen(b.pty.pathA(), 115200));
         b.logger.write("again\r");
-        QTRY_COMPARE(b.state._Buff, QStringLiteral("again"));
+        QTRY_COMPARE(b.state.exchange.Buff, QStringLiteral("again"));
         QCOMPARE(closed.count(), 1);
     }
 };

@@ -81,7 +81,7 @@ private slots:
         test::TcpTap tap(rig->port(1));
         logger = std::make_unique<SimulatedLogger>(QStringLiteral("00"));
         QVERIFY(logger->dial(tap.port()));
-        QTRY_VERIFY(rig->state._Client_Connect_flg[1]);
+        QTRY_VERIFY(rig->state.clients.Client_Connect_flg[1]);
         openTerminalFor(WindowRig::kLoggerA);
 
         w.edtSend[0]->setText(QStringLiteral("mode /t"));
@@ -94,8 +94,8 @@ private slots:
         QVERIFY(tap.waitForBytes(wire.size()));
         QCOMPARE(tap.fromProgram(), wire);
         QTRY_COMPARE(logger->session.receivedLineCount(heard), 1);
-        QTRY_VERIFY(rig->state.mmoRxTemp.lines().contains(reply));
-        QTRY_VERIFY(rig->state.mmoRxTemp.lines().contains(
+        QTRY_VERIFY(rig->state.panes.mmoRxTemp.lines().contains(reply));
+        QTRY_VERIFY(rig->state.panes.mmoRxTemp.lines().contains(
                         QStringLiteral("Time Read 23 06 08 14 30 00")) == crlf);
         QTRY_VERIFY(w.mmoRxTemp->toPlainText().contains(reply));
     }
@@ -110,7 +110,7 @@ private slots:
         WindowRig::click(w.btnTMLSend[0]);
         QCOMPARE(w.LB_SenderCount->text(), QStringLiteral("3/3"));
         QTRY_COMPARE(logger->session.receivedLineCount(QStringLiteral("mode /t")), 3);
-        QTRY_COMPARE(rig->state.mmoRxTemp.lines().count(QStringLiteral("TEXT MODE FULL")), 3);
+        QTRY_COMPARE(rig->state.panes.mmoRxTemp.lines().count(QStringLiteral("TEXT MODE FULL")), 3);
     }
 
     void aStopPressAfterTheFirstSendEndsTheRepeat_data() {
@@ -194,9 +194,9 @@ private slots:
         WindowRig::click(w.findChild<QPushButton*>(button));
         QTRY_COMPARE(logger->session.receivedLineCount(line), 1);
         QCOMPARE(logger->session.receivedCommandTotal(), 1);
-        QTRY_VERIFY(!rig->state.mmoRxTemp.lines().isEmpty());
-        QVERIFY2(rig->state.mmoRxTemp.lines().constLast().startsWith(replyStart),
-                 qPrintable(rig->state.mmoRxTemp.text()));
+        QTRY_VERIFY(!rig->state.panes.mmoRxTemp.lines().isEmpty());
+        QVERIFY2(rig->state.panes.mmoRxTemp.lines().constLast().startsWith(replyStart),
+                 qPrintable(rig->state.panes.mmoRxTemp.text()));
     }
 
     // ---- serial port
@@ -214,7 +214,7 @@ private slots:
         auto& w = rig->w();
         rig->show();
         openTerminalFor(-1);
-        QCOMPARE(rig->state._NowYear, QStringLiteral("25"));
+        QCOMPARE(rig->state.NowYear, QStringLiteral("25"));
         // A pty is not listed by the port search: its path is typed.
         typeInto(w.cbbPortno, pty.pathA());
         w.cbbBaudrate->setCurrentIndex(w.cbbBaudrate->findText(QStringLiteral("115200")));
@@ -226,7 +226,7 @@ private slots:
         w.edtSend[0]->setText(QStringLiteral("#T00 R"));
         WindowRig::click(w.btnTMLSend[0]);
         QTRY_COMPARE(serialLogger.session.receivedLineCount(QStringLiteral("#T00 R")), 1);
-        QTRY_COMPARE(rig->state.mmoRxTemp.lines(),
+        QTRY_COMPARE(rig->state.panes.mmoRxTemp.lines(),
                      QStringList({QStringLiteral("Time Read 25 06 08 14 30 00"),
                                   QStringLiteral("Log 2025-06")}));
 
@@ -305,14 +305,15 @@ private slots:
         auto& w = rig->w();
         for (int i = 0; i < 9; ++i)
             QCOMPARE(w.edtSend[size_t(i)]->text(), five.value(i));
-        QVERIFY(rig->state.mmoRxTemp.lines().isEmpty());
+        QVERIFY(rig->state.panes.mmoRxTemp.lines().isEmpty());
     }
 
 private:
     [[nodiscard]] bool startWithLogger(const QString& id, int slot) {
         logger = std::make_unique<SimulatedLogger>(id);
         return rig->startServer() && logger->dial(rig->port(slot)) &&
-               QTest::qWaitFor([this, slot] { return rig->state._Client_Connect_flg[slot]; }, 3000);
+               QTest::qWaitFor([this, slot] { return rig->state.clients.Client_Connect_flg[slot]; },
+                               3000);
     }
     // Selects the node (none for -1) and shows the terminal tab, as the operator does.
     void openTerminalFor(int node) {

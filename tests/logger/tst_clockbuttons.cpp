@@ -172,9 +172,9 @@ private slots:
         QCOMPARE(a->session.receivedLineCount(QStringLiteral("#T00 W 25 01 02 03 04")), 1);
         QCOMPARE(a->session.device().clock().now(), QDateTime({2025, 1, 2}, {3, 4}));
         // Replies of the PROG tab go to its reply pane.
-        QCOMPARE(rig->state._RxTypeIndex, int(app::ui::TfLGX710_Main::ProgTab));
-        QVERIFY(
-            rig->state.Memo_RX_Buff.lines().contains(QStringLiteral("Time Set 25 01 02 03 04 00")));
+        QCOMPARE(rig->state.exchange.RxTypeIndex, int(app::ui::TfLGX710_Main::ProgTab));
+        QVERIFY(rig->state.panes.Memo_RX_Buff.lines().contains(
+            QStringLiteral("Time Set 25 01 02 03 04 00")));
     }
 
     void theSetButtonNeedsAConnectedLogger_data() {
@@ -197,7 +197,7 @@ private:
     // Server started from its button and logger A dialled in on slot 1.
     [[nodiscard]] bool startWithLoggerA() {
         return rig->startServer() && a->dial(rig->port(1)) &&
-               QTest::qWaitFor([this] { return rig->state._Client_Connect_flg[1]; }, 3000);
+               QTest::qWaitFor([this] { return rig->state.clients.Client_Connect_flg[1]; }, 3000);
     }
 
     std::unique_ptr<WindowRig> rig;

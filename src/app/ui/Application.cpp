@@ -1,5 +1,6 @@
 #include "app/ui/Application.h"
 
+#include "app/QtLanguage.h"
 #include "app/RunState.h"
 #include "app/ui/GuardedApplication.h"
 #include "app/ui/LogWindow.h"
@@ -29,6 +30,23 @@ void applyStyle(QApplication& app) {
 }
 
 } // namespace
+
+void showFitted(QWidget& window) {
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        window.show();
+        return;
+    }
+    const QRect room = screen->availableGeometry();
+    // A window larger than the screen would open cut off, its status bar out of reach.
+    if (window.width() > room.width() || window.height() > room.height()) {
+        window.showMaximized();
+        return;
+    }
+    window.move(room.center() - window.rect().center());
+    window.show();
+}
+
 } // namespace lgx::app::ui
 
 namespace lgx::app {
@@ -39,6 +57,7 @@ int runApplication(int argc, char* argv[]) {
     app.setApplicationName(QStringLiteral("LGX710_TCP"));
     app.setQuitOnLastWindowClosed(false); // closing the main window ends the program
     applyStyle(app);
+    installQtKorean(app);
 
     RunState state;
     app.setRunState(&state);
@@ -55,9 +74,7 @@ int runApplication(int argc, char* argv[]) {
     main.setCompanions(&versionMaker, &chart);
     TFm_Update update(&main);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        main.move(screen->availableGeometry().center() - main.rect().center());
-    main.show();
+    showFitted(main);
     update.show();
     const int rc = app.exec();
     common::Dialogs::install(nullptr);

@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -187,6 +188,11 @@ void TfLGX710_Main::buildStatusBar() {
 }
 
 void TfLGX710_Main::wireShell() {
+    // A stop puts the arrow back, however many busy cursors the stopped work had set.
+    connect(&m_state, &RunState::stopRequested, this, [] {
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+    });
     tmrNow.setInterval(200);
     tmrConnectIng.setInterval(300);
     tmrMonitoring.setInterval(500);
@@ -245,7 +251,7 @@ void TfLGX710_Main::onTabShown(int position) {
                 header << QStringLiteral("Data%1").arg(c + 1);
             grid->setHorizontalHeaderLabels(header);
         }
-        m_state._RxTypeIndex = SetupTab;
+        m_state.exchange.RxTypeIndex = SetupTab;
         break;
     case TerminalTab:
         m_state.refreshNowYear();
@@ -298,7 +304,7 @@ void TfLGX710_Main::btnKVXChartClick() {
 
 void TfLGX710_Main::btnLogMsgClick() {
     m_state.Start_flg();
-    TFmLogMessage* log = TFmLogMessage::_TfmLog();
+    TFmLogMessage* log = TFmLogMessage::TfmLog();
     if (!log) log = new TFmLogMessage(this);
     if (log->isMinimized())
         log->showNormal();
@@ -350,17 +356,17 @@ void TfLGX710_Main::FormShow() {
         m_state.refreshNowYear();
         if (hooks.fillIPList) hooks.fillIPList();
         mmoSetting->move(-500, mmoSetting->y());
-        m_state._Version = windowTitle();
-        m_state._Selected_index = -1;
+        m_state.Version = windowTitle();
+        m_state.nodes.Selected_index = -1;
         lbeDeviceInfo->clear();
-        m_state._Default_Port = common::StrToIntDef(cbbPortList->currentText(), 20000);
-        m_state._Client_Connect_flg.fill(false);
+        m_state.clients.Default_Port = common::StrToIntDef(cbbPortList->currentText(), 20000);
+        m_state.clients.Client_Connect_flg.fill(false);
         if (hooks.loadDeviceTree) hooks.loadDeviceTree();
         lbeSelectedDeviceName->setText(QStringLiteral("Device Name"));
         lbeDeviceInfo->clear();
         showTab(tabSetup);
         writeKvxInformationHeader();
-        m_state._ConnectChange_flg = true;
+        m_state.exchange.ConnectChange_flg = true;
         for (QTreeWidgetItemIterator it(ProjectView); *it; ++it)
             setTreePicture(*it, (*it)->childCount() > 0 ? 3 : 1);
         ProjectView->viewport()->update();
@@ -372,7 +378,8 @@ void TfLGX710_Main::FormShow() {
 
 void TfLGX710_Main::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    if (width() < kMinimumWidth) {
+    // Maximised on a smaller screen, the window keeps the screen's width rather than reach past it.
+    if (!isMaximized() && width() < kMinimumWidth) {
         resize(kMinimumWidth, height());
         return;
     }

@@ -181,8 +181,8 @@ void TfLGX710_Main::buildProgTab() {
     Btn_TiemSet->setGeometry(8, 8, 90, 28);
     pgbProgram = named<QProgressBar>(QStringLiteral("pgbProgram"), tab);
     pgbProgram->setGeometry(106, 8, 400, 28);
-    Memo_RX_PROG = new PaneView(&m_state.Memo_RX_PROG, tab);
-    Memo_RX_Buff = new PaneView(&m_state.Memo_RX_Buff, tab);
+    Memo_RX_PROG = new PaneView(&m_state.panes.Memo_RX_PROG, tab);
+    Memo_RX_Buff = new PaneView(&m_state.panes.Memo_RX_Buff, tab);
     Memo_RX_PROG->setGeometry(0, 44, 500, 500);
     Memo_RX_Buff->setGeometry(500, 44, 500, 500);
 }
@@ -194,8 +194,8 @@ void TfLGX710_Main::buildDownloadTab() {
     btnDownClear->setGeometry(8, 8, 80, 24);
     pgbDown = named<QProgressBar>(QStringLiteral("pgbDown"), tab);
     pgbDown->setGeometry(88, 8, 600, 24);
-    mmoDown1 = new PaneView(&m_state.mmoDown1, tab);
-    mmoDown2 = new PaneView(&m_state.mmoDown2, tab);
+    mmoDown1 = new PaneView(&m_state.panes.mmoDown1, tab);
+    mmoDown2 = new PaneView(&m_state.panes.mmoDown2, tab);
     mmoDown1->setGeometry(8, 40, 680, 250);
     mmoDown2->setGeometry(8, 310, 680, 250);
     trvFilelist = named<QTreeWidget>(QStringLiteral("trvFilelist"), tab);
@@ -211,7 +211,7 @@ void TfLGX710_Main::buildKvxTab() {
     pnlKVXSensorInfo->setGeometry(240, 4, 760, 80);
     stgKVXInformation = named<QTableWidget>(QStringLiteral("stgKVXInformation"), tab, 1, 12);
     stgKVXInformation->setGeometry(246, 92, 700, 300);
-    mmoKVX_RX = new PaneView(&m_state.mmoKVX_RX, tab);
+    mmoKVX_RX = new PaneView(&m_state.panes.mmoKVX_RX, tab);
     mmoKVX_RX->setGeometry(246, 400, 700, 160);
 }
 
@@ -313,7 +313,7 @@ void TfLGX710_Main::buildTerminalTab() {
     left->addWidget(builders);
     left->addStretch(1);
     body->addLayout(left, 1);
-    mmoRxTemp = new PaneView(&m_state.mmoRxTemp, tab);
+    mmoRxTemp = new PaneView(&m_state.panes.mmoRxTemp, tab);
     body->addWidget(mmoRxTemp, 1);
     outer->addLayout(body, 1);
 }

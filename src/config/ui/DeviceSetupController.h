@@ -52,6 +52,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showNothingSelected();
     SetupPanel readPanel() const;
     void writePanel(const SetupPanel& panel);
     Setup SetUpApply(const QString& name, const DeviceNode& node) const;

@@ -43,7 +43,8 @@ TerminalController::TerminalController(app::ui::TfLGX710_Main& window, app::RunS
 
     connect(w.btnComSearch, &QToolButton::clicked, this, &TerminalController::ComPortSearch);
     connect(w.btnComOpen, &QPushButton::clicked, this, &TerminalController::btnComOpenClick);
-    connect(w.SpeedButton15, &QPushButton::clicked, this, [this] { m_state.mmoRxTemp.clear(); });
+    connect(w.SpeedButton15, &QPushButton::clicked, this,
+            [this] { m_state.panes.mmoRxTemp.clear(); });
     for (int n = 1; n <= 9; ++n)
         connect(w.btnTMLSend[n - 1], &QPushButton::clicked, this, [this, n] { sendLine(n); });
     connect(w.Button11, &QPushButton::clicked, this, &TerminalController::Button11Click);
@@ -62,8 +63,9 @@ TerminalController::TerminalController(app::ui::TfLGX710_Main& window, app::RunS
 }
 
 QString TerminalController::selectedLogId() const {
-    const int i = m_state._Selected_index;
-    return i >= 0 && i < config::kNodeCount ? m_state._DeviceInfo[i].DeviceSet.LogID : QString();
+    const int i = m_state.nodes.Selected_index;
+    return i >= 0 && i < config::kNodeCount ? m_state.nodes.DeviceInfo[i].DeviceSet.LogID
+                                            : QString();
 }
 
 void TerminalController::ComPortSearch() {
@@ -87,7 +89,7 @@ void TerminalController::btnComOpenClick() {
 
 void TerminalController::sendLine(int n) {
     m_state.Start_flg();
-    m_state._RxTypeIndex = w.PageControl1->currentIndex();
+    m_state.exchange.RxTypeIndex = w.PageControl1->currentIndex();
     const QString text = w.edtSend[n - 1]->text();
     const bool crlf = w.ckbCRLF[n - 1]->isChecked();
     m_sender.ED_SenderCount = w.ED_SenderCount->text();
@@ -109,7 +111,7 @@ void TerminalController::sendBuilt(const QString& line) {
 
 void TerminalController::Button11Click() {
     m_state.Start_flg();
-    m_state._RxTypeIndex = w.PageControl1->currentIndex();
+    m_state.exchange.RxTypeIndex = w.PageControl1->currentIndex();
     sendBuilt(TerminalCommands::channelRequest(
         selectedLogId(), w.cbbChNo->currentText(), w.cbbMulti->currentText(),
         w.cbbSensorType->currentText(), w.cbbWaitTime->currentText(), w.cbbVWMode->currentText()));
@@ -117,13 +119,13 @@ void TerminalController::Button11Click() {
 
 void TerminalController::Button12Click() {
     m_state.Start_flg();
-    m_state._RxTypeIndex = w.PageControl1->currentIndex();
+    m_state.exchange.RxTypeIndex = w.PageControl1->currentIndex();
     sendBuilt(TerminalCommands::loggerCommand(w.cbbRUVOcommand->currentText(), selectedLogId()));
 }
 
 void TerminalController::Button13Click() {
     m_state.Start_flg();
-    m_state._RxTypeIndex = w.PageControl1->currentIndex();
+    m_state.exchange.RxTypeIndex = w.PageControl1->currentIndex();
     sendBuilt(TerminalCommands::kvxSensorRequest(selectedLogId(), w.cbbSendKVXID->currentText(),
                                                  w.cbbSDCardCmd->currentText()));
 }
@@ -136,11 +138,11 @@ void TerminalController::SaveTerminal() {
 }
 
 void TerminalController::OpenTerminal() {
-    m_state.mmoRxTemp.clear();
+    m_state.panes.mmoRxTemp.clear();
     const QStringList lines = TerminalStore::OpenTerminal();
     for (int i = 0; i < lines.size() && i < 9; ++i)
         w.edtSend[i]->setText(lines.at(i));
-    m_state.mmoRxTemp.clear();
+    m_state.panes.mmoRxTemp.clear();
 }
 
 } // namespace lgx::link::ui

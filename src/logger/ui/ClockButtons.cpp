@@ -22,14 +22,14 @@ ClockButtons::ClockButtons(app::ui::TfLGX710_Main& window, const config::DeviceT
 }
 
 void ClockButtons::btnConnectTapClick() {
-    const int selected = w.state()._Selected_index;
+    const int selected = w.state().nodes.Selected_index;
     const config::DeviceNode* node = m_tree.nodeAt(selected);
     if (!node) return;
     m_clock.readSelected(selected, node->hasChildren(), m_server.isRunning());
 }
 
 void ClockButtons::Btn_TiemSetClick() {
-    m_clock.setSelected(w.state()._Selected_index, w.PageControl1->currentIndex());
+    m_clock.setSelected(w.state().nodes.Selected_index, w.PageControl1->currentIndex());
 }
 
 } // namespace lgx::logger::ui
