@@ -4,6 +4,7 @@
 #include "config/SetupPanelHarness.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -35,6 +36,21 @@ private slots:
     void cleanup() { h.reset(); }
 
     // ---- showing a node
+
+    void theKvxGroupShowsOnlyForALoggerWithKvxAutoCalculation() {
+        QVERIFY(!h->window.grbKVXSetting->isVisible()); // at start, nothing selected
+        h->click(QStringLiteral("A"));
+        QVERIFY(!h->window.grbKVXSetting->isVisible());
+        h->window.ckbKVXCal->setChecked(true);
+        QTest::mouseClick(h->window.btnApply, Qt::LeftButton);
+        QVERIFY(h->window.grbKVXSetting->isVisible());
+        h->click(QStringLiteral("S1"));
+        QVERIFY(!h->window.grbKVXSetting->isVisible());
+        h->click(QStringLiteral("B"));
+        QVERIFY(!h->window.grbKVXSetting->isVisible());
+        h->click(QStringLiteral("A"));
+        QVERIFY(h->window.grbKVXSetting->isVisible());
+    }
 
     void clickingALoggerFillsThePanelAndTheLabels() {
         h->click(QStringLiteral("A"));

@@ -144,6 +144,7 @@ void TfLGX710_Main::buildSetupTab() {
     grbKVXSetting = named<QGroupBox>(QStringLiteral("grbKVXSetting"), tab,
                                      QStringLiteral("KVX/IPI2 계산 설정"));
     grbKVXSetting->setGeometry(416, 274, 420, 134);
+    grbKVXSetting->setVisible(false); // until a logger with KVX auto calculation is shown
     auto* kvx = new QVBoxLayout(grbKVXSetting);
     stgKVXOffsetXData =
         named<QTableWidget>(QStringLiteral("stgKVXOffsetXData"), grbKVXSetting, 1, 255);

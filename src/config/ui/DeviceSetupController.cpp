@@ -177,6 +177,7 @@ void DeviceSetupController::PVClick() {
         return;
     }
     SetupEnable(true);
+    w.grbKVXSetting->setVisible(node->data.ScheduleSet.KVXCal);
     w.lbeDeviceInfo->setText(deviceInfoText(node->data));
     w.lbeDeviceInfo->setVisible(true);
     w.setWindowTitle(m_state.Version + QStringLiteral(" - ") + node->data.DeviceSet.DeviceName);
