@@ -1,9 +1,9 @@
 #include "link/SerialLink.h"
 
 #include "app/RunState.h"
+#include "link/SerialPortNames.h"
 
 #include <QLoggingCategory>
-#include <QSerialPortInfo>
 
 namespace lgx::link {
 
@@ -27,10 +27,7 @@ const QList<int>& SerialLink::acceptedRates() {
 }
 
 QStringList SerialLink::ComPortSearch() {
-    QStringList names;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        names << info.portName();
-    names.sort();
+    QStringList names = listedSerialPorts();
     if (names.isEmpty()) names << QStringLiteral("No COM Port");
     return names;
 }

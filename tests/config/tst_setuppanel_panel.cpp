@@ -2,11 +2,12 @@
 // save-folder picker and the Ctrl+Enter switch of the version maker button.
 #include "common/ProgramFolder.h"
 #include "config/SetupPanelHarness.h"
+#include "link/SerialPortNames.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -65,7 +66,9 @@ private slots:
         QCOMPARE(w.lbeSelectedDeviceName->text(), QStringLiteral("A"));
         QCOMPARE(w.clbLogID->currentText(), QStringLiteral("01"));
         QCOMPARE(w.cbbTCPPortNo->currentText(), QStringLiteral("20002"));
-        QCOMPARE(w.cbbPortno->currentText(), QStringLiteral("COM4"));
+        // "COM4" names the fourth listed port, when there is one; otherwise the box stays empty.
+        QCOMPARE(w.cbbPortno->currentText(),
+                 link::deviceOfStoredPort(QStringLiteral("COM4"), link::listedSerialPorts()));
         QCOMPARE(w.cbbBaudrate->currentText(), QStringLiteral("9600"));
         QCOMPARE(w.edtInterval->text(), QStringLiteral("30"));
         QCOMPARE(w.edtDelay->text(), QStringLiteral("7"));
@@ -191,6 +194,18 @@ private slots:
         QCOMPARE(s.ScheduleSet.intervalMin, intervalMin);
         QCOMPARE(s.ScheduleSet.DelayMin, delayMin);
         QCOMPARE(h->node(QStringLiteral("A"))->data.DeviceSet.Communication, communication);
+    }
+
+    void thePortBoxNeverShowsANameThatCannotOpenAndKeepsTheStoredPort() {
+        if (link::listedSerialPorts().size() >= 4) QSKIP("this machine lists a fourth serial port");
+        auto& w = h->window;
+        w.cbbPortno->setEditText(QStringLiteral("/tmp/ttyA")); // the operator's choice
+        h->click(QStringLiteral("A"));                         // stored: COM4
+        QCOMPARE(w.cbbPortno->currentText(), QStringLiteral("/tmp/ttyA"));
+        w.edtInterval->setText(QStringLiteral("45"));
+        QTest::mouseClick(w.btnApply, Qt::LeftButton);
+        QCOMPARE(h->storedSlot(kSlotA).PortSet.COMPORT, 4); // the box was not touched
+        QCOMPARE(h->storedSlot(kSlotA).ScheduleSet.intervalMin, 45);
     }
 
     void applyStoresEveryPanelFieldIntoTheNodesSlotOnly() {

@@ -1,5 +1,6 @@
 #include "app/RunState.h"
 #include "link/SerialLink.h"
+#include "link/SerialPortNames.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/PtyPair.h"
 
@@ -107,6 +108,34 @@ private slots:
         QVERIFY(b.link.TCP_ComportOpen(b.pty.pathA(), 9600));
         QVERIFY(b.link.write(bytes));
         QCOMPARE(readFrom(b.logger, int(bytes.size())), bytes);
+    }
+
+    void aStoredPortNamesOnlyADeviceThatExists_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("device");
+        const QStringList two{"ttyS0", "ttyUSB0"};
+        QTest::newRow("COM2 is the second listed port") << "COM2" << two << "ttyUSB0";
+        QTest::newRow("any letter case") << "com1" << two << "ttyS0";
+        QTest::newRow("COM3 with two listed names nothing") << "COM3" << two << "";
+        QTest::newRow("COM0 names nothing") << "COM0" << two << "";
+        QTest::newRow("nothing listed") << "COM1" << QStringList{} << "";
+        QTest::newRow("an existing device path names itself") << "/dev/null" << two << "/dev/null";
+        QTest::newRow("a missing device path names nothing") << "/dev/ttyMissing9" << two << "";
+        QTest::newRow("other text names nothing") << "7" << two << "";
+    }
+    void aStoredPortNamesOnlyADeviceThatExists() {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, listed);
+        QTEST(link::deviceOfStoredPort(stored, listed), "device");
+    }
+
+    void aListedPortIsStoredByItsNumber() {
+        const QStringList two{"ttyS0", "ttyUSB0"};
+        QCOMPARE(link::storedPortOfBox(QStringLiteral("ttyUSB0"), two), QStringLiteral("COM2"));
+        QCOMPARE(link::storedPortOfBox(QStringLiteral("COM7"), two), QStringLiteral("COM7"));
+        QCOMPARE(link::storedPortOfBox(QStringLiteral("/tmp/ttyA"), two),
+                 QStringLiteral("/tmp/ttyA"));
     }
 
     void theOtherEndVanishingClosesThePortOnce() {

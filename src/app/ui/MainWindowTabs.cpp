@@ -220,7 +220,8 @@ void TfLGX710_Main::buildTerminalTab() {
     QWidget* tab = tabTerminal;
     auto* outer = new QVBoxLayout(tab);
     auto* top = new QHBoxLayout;
-    cbbPortno = comboWith(QStringLiteral("cbbPortno"), tab, {}, QStringLiteral("COM1"));
+    // Empty until a port is listed, typed or stored: "COM1" would name no device here.
+    cbbPortno = comboWith(QStringLiteral("cbbPortno"), tab, {}, QString());
     btnComSearch = named<QToolButton>(QStringLiteral("btnComSearch"), tab);
     btnComSearch->setIcon(Pictures::refresh());
     btnComSearch->setToolTip(QStringLiteral("포트번호"));

@@ -8,6 +8,7 @@
 #include "common/Text.h"
 #include "common/TimeSource.h"
 #include "config/SettingsBackup.h"
+#include "link/SerialPortNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -99,7 +100,11 @@ SetupPanel DeviceSetupController::readPanel() const {
     p.ModemType = w.clbModemType->currentText();
     p.ModemNo = w.edtModemNo->text();
     p.TCPPortNo = w.cbbTCPPortNo->currentText();
-    p.PortNo = w.cbbPortno->currentText();
+    // A box the operator left as it was shown keeps the record's port; a listed port the
+    // operator picked is stored by its number in the list.
+    const QString box = w.cbbPortno->currentText();
+    p.PortNo =
+        box == m_shownPort ? m_storedPort : link::storedPortOfBox(box, link::listedSerialPorts());
     p.Baudrate = w.cbbBaudrate->currentText();
     p.SchDown = w.ckbScheduleDownload->isChecked();
     p.SensorNoCheck = w.ckbSensorNoCheck->isChecked();
@@ -116,7 +121,12 @@ SetupPanel DeviceSetupController::readPanel() const {
 
 void DeviceSetupController::writePanel(const SetupPanel& p) {
     w.clbLogID->setEditText(p.LogID);
-    w.cbbPortno->setEditText(p.PortNo);
+    // "COMn" opens nothing here: the box shows the device the stored port names, or else keeps
+    // the operator's choice; it never shows a name that cannot open.
+    const QString device = link::deviceOfStoredPort(p.PortNo, link::listedSerialPorts());
+    if (!device.isEmpty()) w.cbbPortno->setEditText(device);
+    m_shownPort = w.cbbPortno->currentText();
+    m_storedPort = p.PortNo;
     w.cbbBaudrate->setEditText(p.Baudrate);
     w.edtModemNo->setText(p.ModemNo);
     w.clbModemType->setEditText(p.ModemType);
@@ -144,6 +154,8 @@ void DeviceSetupController::SetupEnable(bool enable) {
     QList<QCheckBox*> checks{w.ckbScheduleDownload, w.ckbSensorNoCheck, w.ckbDeleteData,
                              w.ckbAppendData, w.ckbKVXCal};
     if (!enable) {
+        m_shownPort.clear(); // the cleared box stands for no stored port
+        m_storedPort.clear();
         for (QWidget* c : cleared) {
             if (auto* e = qobject_cast<QLineEdit*>(c))
                 e->clear();
