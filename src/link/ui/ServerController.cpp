@@ -4,6 +4,7 @@
 #include "app/ui/MainWindow.h"
 #include "common/Text.h"
 #include "config/DeviceTree.h"
+#include "link/ConnectionDisplay.h"
 #include "link/LoggerServer.h"
 
 #include <QComboBox>
@@ -43,14 +44,7 @@ void ServerController::fillIPList() {
 }
 
 QStringList ServerController::loggerPortTexts() const {
-    QStringList ports;
-    int i = 0;
-    m_tree.forEach([&](const config::DeviceNode* node) {
-        if (!node->hasChildren() && i < config::kNodeCount)
-            ports << m_state.nodes.DeviceInfo[i].ModemSet.CallCMD;
-        ++i;
-    });
-    return ports;
+    return link::loggerPortTexts(m_tree, m_state);
 }
 
 void ServerController::ServerOpen() {
@@ -115,12 +109,8 @@ void ServerController::tmrMonitoringTimer() {
     showSelectedConnection();
     int i = 0;
     for (QTreeWidgetItemIterator it(w.ProjectView); *it; ++it, ++i) {
-        if ((*it)->childCount() > 0) {
-            TfLGX710_Main::setTreePicture(*it, 3);
-            continue;
-        }
-        const int slot = m_state.clientSlot(i);
-        if (slot > 0) TfLGX710_Main::setTreePicture(*it, m_state.slotConnected(slot) ? 2 : 1);
+        if (const auto picture = monitoredPicture(m_state, i, (*it)->childCount() > 0))
+            TfLGX710_Main::setTreePicture(*it, *picture);
     }
     if (m_state.exchange.ConnectChange_flg) {
         w.ProjectView->viewport()->update();
