@@ -4,6 +4,7 @@
 #include "app/ui/LogWindow.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/PlaceholderWindows.h"
+#include "download/ui/DownloadPage.h"
 #include "support/FakeDialogs.h"
 #include "support/ProgramFolderFixture.h"
 

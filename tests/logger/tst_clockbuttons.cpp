@@ -2,6 +2,7 @@
 // loggers over loopback.
 #include "app/ui/MainWindow.h"
 #include "common/TimeSource.h"
+#include "logger/ui/ProgPage.h"
 #include "support/SimulatedLogger.h"
 #include "support/StepProbe.h"
 #include "support/WindowRig.h"
@@ -167,7 +168,7 @@ private slots:
         rig->select(WindowRig::kLoggerA);
         WindowRig::click(w.btnProgramTap);
         QCOMPARE(w.PageControl1->currentWidget(), w.tabProg);
-        WindowRig::click(w.Btn_TiemSet);
+        WindowRig::click(w.tabProg->Btn_TiemSet);
         QCOMPARE(rig->dialogs.messages, QStringList{QStringLiteral("Time set OK")});
         QCOMPARE(a->session.receivedLineCount(QStringLiteral("#T00 W 25 01 02 03 04")), 1);
         QCOMPARE(a->session.device().clock().now(), QDateTime({2025, 1, 2}, {3, 4}));
@@ -187,7 +188,7 @@ private slots:
         if (serverRunning) QVERIFY(startWithLoggerA());
         rig->select(WindowRig::kLoggerB);
         WindowRig::click(rig->w().btnProgramTap);
-        WindowRig::click(rig->w().Btn_TiemSet);
+        WindowRig::click(rig->w().tabProg->Btn_TiemSet);
         QCOMPARE(rig->dialogs.messages, QStringList{kNotConnected});
         QTest::qWait(20);
         QCOMPARE(a->session.receivedCommandTotal() + b->session.receivedCommandTotal(), 0);

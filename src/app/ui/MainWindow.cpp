@@ -5,6 +5,9 @@
 #include "app/ui/PlaceholderWindows.h"
 #include "common/Text.h"
 #include "common/TimeSource.h"
+#include "download/ui/DownloadPage.h"
+#include "kvx/ui/KvxPage.h"
+#include "logger/ui/ProgPage.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -68,9 +71,9 @@ TfLGX710_Main::TfLGX710_Main(RunState& state, QWidget* parent)
 
     PageControl1 = named<QTabWidget>(QStringLiteral("PageControl1"), central);
     tabSetup = named<QWidget>(QStringLiteral("tabSetup"), PageControl1);
-    tabProg = named<QWidget>(QStringLiteral("tabProg"), PageControl1);
-    tabDownload = named<QWidget>(QStringLiteral("tabDownload"), PageControl1);
-    tabKVX = named<QWidget>(QStringLiteral("tabKVX"), PageControl1);
+    tabProg = new logger::ui::ProgPage(m_state, PageControl1);
+    tabDownload = new download::ui::DownloadPage(m_state, PageControl1);
+    tabKVX = new kvx::ui::KvxPage(m_state, PageControl1);
     tabTerminal = named<QWidget>(QStringLiteral("tabTerminal"), PageControl1);
     PageControl1->addTab(tabSetup, QStringLiteral("셋팅"));
     PageControl1->addTab(tabProg, QStringLiteral("PROG"));
@@ -78,9 +81,6 @@ TfLGX710_Main::TfLGX710_Main(RunState& state, QWidget* parent)
     PageControl1->addTab(tabKVX, QStringLiteral("KVX"));
     PageControl1->addTab(tabTerminal, QStringLiteral("터미널"));
     buildSetupTab();
-    buildProgTab();
-    buildDownloadTab();
-    buildKvxTab();
     buildTerminalTab();
     body->addWidget(PageControl1, 1);
     outer->addLayout(body, 1);
@@ -231,8 +231,6 @@ void TfLGX710_Main::wireShell() {
         }
     });
     connect(PageControl1, &QTabWidget::currentChanged, this, &TfLGX710_Main::onTabShown);
-    for (QWidget* tab : {tabProg, tabDownload, tabKVX})
-        tab->installEventFilter(this);
 }
 
 void TfLGX710_Main::showTab(QWidget* tab) {
@@ -257,38 +255,10 @@ void TfLGX710_Main::onTabShown(int position) {
         m_state.refreshNowYear();
         break;
     case ProgTab:
-        pgbProgram->setValue(0);
+        tabProg->shown();
         break;
     default:
         break;
-    }
-}
-
-bool TfLGX710_Main::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize) onTabResized(qobject_cast<QWidget*>(watched));
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void TfLGX710_Main::onTabResized(QWidget* tab) {
-    const auto half = [](int v) { return int(std::lround(v / 2.0)); };
-    if (tab == tabProg) {
-        Memo_RX_PROG->setGeometry(Memo_RX_PROG->x(), Memo_RX_PROG->y(), half(tab->width()),
-                                  tab->height() - Memo_RX_PROG->y());
-        Memo_RX_Buff->setGeometry(Memo_RX_PROG->geometry().right() + 1, Memo_RX_PROG->y(),
-                                  Memo_RX_PROG->width(), Memo_RX_PROG->height());
-    } else if (tab == tabDownload) {
-        const int h = half(tab->height()) - 36;
-        mmoDown1->setGeometry(mmoDown1->x(), mmoDown1->y(), mmoDown1->width(), h);
-        mmoDown2->setGeometry(mmoDown2->x(), h + 60, mmoDown2->width(), h);
-        trvFilelist->setGeometry(trvFilelist->x(), trvFilelist->y(), trvFilelist->width(),
-                                 mmoDown2->geometry().bottom() + 1 - trvFilelist->y());
-        const int left = btnDownClear->geometry().right() + 1;
-        pgbDown->setGeometry(left, pgbDown->y(), mmoDown1->geometry().right() + 1 - left,
-                             pgbDown->height());
-    } else if (tab == tabKVX) {
-        const int left = grbKVXCovInfo->geometry().right() + 1;
-        pnlKVXSensorInfo->setGeometry(left, pnlKVXSensorInfo->y(), tab->width() - left,
-                                      pnlKVXSensorInfo->height());
     }
 }
 
@@ -322,27 +292,6 @@ int TfLGX710_Main::treePicture(const QTreeWidgetItem* item) {
     return item->data(0, kPictureRole).toInt();
 }
 
-void TfLGX710_Main::writeKvxInformationHeader() {
-    stgKVXInformation->move(246, 92);
-    const QStringList header{QString(),
-                             QString(),
-                             QStringLiteral("ID(Dec)"),
-                             QStringLiteral("ID(Hex)"),
-                             QStringLiteral("Group"),
-                             QStringLiteral("Type"),
-                             QStringLiteral("Length"),
-                             QStringLiteral("P1_Init"),
-                             QStringLiteral("P2_Init"),
-                             QStringLiteral("R1_Init"),
-                             QStringLiteral("R2_Init"),
-                             QStringLiteral("Tor")};
-    const std::array<int, 12> widths{18, 18, 50, 54, 40, 70, 50, 75, 75, 75, 75, 30};
-    stgKVXInformation->setColumnCount(int(header.size()));
-    stgKVXInformation->setHorizontalHeaderLabels(header);
-    for (int c = 0; c < int(widths.size()); ++c)
-        stgKVXInformation->setColumnWidth(c, widths[c]);
-}
-
 void TfLGX710_Main::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!m_shown) {
@@ -365,7 +314,7 @@ void TfLGX710_Main::FormShow() {
         lbeSelectedDeviceName->setText(QStringLiteral("Device Name"));
         lbeDeviceInfo->clear();
         showTab(tabSetup);
-        writeKvxInformationHeader();
+        tabKVX->writeInformationHeader();
         m_state.exchange.ConnectChange_flg = true;
         for (QTreeWidgetItemIterator it(ProjectView); *it; ++it)
             setTreePicture(*it, (*it)->childCount() > 0 ? 3 : 1);

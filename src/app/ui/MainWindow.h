@@ -25,6 +25,16 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace lgx::logger::ui {
+class ProgPage;
+}
+namespace lgx::download::ui {
+class DownloadPage;
+}
+namespace lgx::kvx::ui {
+class KvxPage;
+}
+
 namespace lgx::app::ui {
 
 class TFmLogMessage;
@@ -85,9 +95,9 @@ public:
     // ---- tabs
     QTabWidget* PageControl1;
     QWidget* tabSetup;
-    QWidget* tabProg;
-    QWidget* tabDownload;
-    QWidget* tabKVX;
+    logger::ui::ProgPage* tabProg;           // the PROG page
+    download::ui::DownloadPage* tabDownload; // the download page
+    kvx::ui::KvxPage* tabKVX;                // the KVX page
     QWidget* tabTerminal;
     // ---- settings tab
     QGroupBox* grbSetup;
@@ -122,22 +132,6 @@ public:
     QPushButton* SpeedButton11;
     QLabel* lbeNow;
     QPlainTextEdit* mmoSetting;
-    // ---- PROG tab
-    PaneView* Memo_RX_PROG;
-    PaneView* Memo_RX_Buff;
-    QProgressBar* pgbProgram;
-    QPushButton* Btn_TiemSet;
-    // ---- download tab
-    PaneView* mmoDown1;
-    PaneView* mmoDown2;
-    QTreeWidget* trvFilelist;
-    QProgressBar* pgbDown;
-    QPushButton* btnDownClear;
-    // ---- KVX tab
-    QGroupBox* grbKVXCovInfo;
-    QWidget* pnlKVXSensorInfo;
-    QTableWidget* stgKVXInformation;
-    PaneView* mmoKVX_RX;
     // ---- terminal tab
     QComboBox* cbbPortno;
     QToolButton* btnComSearch;
@@ -181,22 +175,16 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildToolBar(QWidget* host);
     void buildDeviceBar(QWidget* host);
     void buildSetupTab();
-    void buildProgTab();
-    void buildDownloadTab();
-    void buildKvxTab();
     void buildTerminalTab();
     void buildStatusBar();
     void wireShell();
     void onTabShown(int position);
-    void onTabResized(QWidget* tab);
     void showTab(QWidget* tab);
-    void writeKvxInformationHeader();
     void btnKVXChartClick();
 
     RunState& m_state;

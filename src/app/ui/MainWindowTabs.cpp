@@ -175,47 +175,6 @@ void TfLGX710_Main::buildSetupTab() {
     mmoSetting->setVisible(false);
 }
 
-void TfLGX710_Main::buildProgTab() {
-    QWidget* tab = tabProg;
-    Btn_TiemSet =
-        named<QPushButton>(QStringLiteral("Btn_TiemSet"), tab, QStringLiteral("시간설정"));
-    Btn_TiemSet->setGeometry(8, 8, 90, 28);
-    pgbProgram = named<QProgressBar>(QStringLiteral("pgbProgram"), tab);
-    pgbProgram->setGeometry(106, 8, 400, 28);
-    Memo_RX_PROG = new PaneView(&m_state.panes.Memo_RX_PROG, tab);
-    Memo_RX_Buff = new PaneView(&m_state.panes.Memo_RX_Buff, tab);
-    Memo_RX_PROG->setGeometry(0, 44, 500, 500);
-    Memo_RX_Buff->setGeometry(500, 44, 500, 500);
-}
-
-void TfLGX710_Main::buildDownloadTab() {
-    QWidget* tab = tabDownload;
-    btnDownClear =
-        named<QPushButton>(QStringLiteral("btnDownClear"), tab, QStringLiteral("지우기"));
-    btnDownClear->setGeometry(8, 8, 80, 24);
-    pgbDown = named<QProgressBar>(QStringLiteral("pgbDown"), tab);
-    pgbDown->setGeometry(88, 8, 600, 24);
-    mmoDown1 = new PaneView(&m_state.panes.mmoDown1, tab);
-    mmoDown2 = new PaneView(&m_state.panes.mmoDown2, tab);
-    mmoDown1->setGeometry(8, 40, 680, 250);
-    mmoDown2->setGeometry(8, 310, 680, 250);
-    trvFilelist = named<QTreeWidget>(QStringLiteral("trvFilelist"), tab);
-    trvFilelist->setHeaderHidden(true);
-    trvFilelist->setGeometry(696, 40, 300, 520);
-}
-
-void TfLGX710_Main::buildKvxTab() {
-    QWidget* tab = tabKVX;
-    grbKVXCovInfo = named<QGroupBox>(QStringLiteral("grbKVXCovInfo"), tab, QStringLiteral("KVX"));
-    grbKVXCovInfo->setGeometry(4, 4, 236, 560);
-    pnlKVXSensorInfo = named<QWidget>(QStringLiteral("pnlKVXSensorInfo"), tab);
-    pnlKVXSensorInfo->setGeometry(240, 4, 760, 80);
-    stgKVXInformation = named<QTableWidget>(QStringLiteral("stgKVXInformation"), tab, 1, 12);
-    stgKVXInformation->setGeometry(246, 92, 700, 300);
-    mmoKVX_RX = new PaneView(&m_state.panes.mmoKVX_RX, tab);
-    mmoKVX_RX->setGeometry(246, 400, 700, 160);
-}
-
 void TfLGX710_Main::buildTerminalTab() {
     QWidget* tab = tabTerminal;
     auto* outer = new QVBoxLayout(tab);
