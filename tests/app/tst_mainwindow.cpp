@@ -5,6 +5,7 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/PlaceholderWindows.h"
 #include "download/ui/DownloadPage.h"
+#include "link/ui/TerminalPage.h"
 #include "support/FakeDialogs.h"
 #include "support/ProgramFolderFixture.h"
 

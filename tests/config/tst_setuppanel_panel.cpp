@@ -3,6 +3,7 @@
 #include "common/ProgramFolder.h"
 #include "config/SetupPanelHarness.h"
 #include "link/SerialPortNames.h"
+#include "link/ui/TerminalPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -67,9 +68,9 @@ private slots:
         QCOMPARE(w.clbLogID->currentText(), QStringLiteral("01"));
         QCOMPARE(w.cbbTCPPortNo->currentText(), QStringLiteral("20002"));
         // "COM4" names the fourth listed port, when there is one; otherwise the box stays empty.
-        QCOMPARE(w.cbbPortno->currentText(),
+        QCOMPARE(w.tabTerminal->cbbPortno->currentText(),
                  link::deviceOfStoredPort(QStringLiteral("COM4"), link::listedSerialPorts()));
-        QCOMPARE(w.cbbBaudrate->currentText(), QStringLiteral("9600"));
+        QCOMPARE(w.tabTerminal->cbbBaudrate->currentText(), QStringLiteral("9600"));
         QCOMPARE(w.edtInterval->text(), QStringLiteral("30"));
         QCOMPARE(w.edtDelay->text(), QStringLiteral("7"));
         QCOMPARE(w.edtSaveFolder->text(), QStringLiteral("/data/A"));
@@ -113,7 +114,8 @@ private slots:
                              w.edtSaveFile1, w.edtSaveFile2}) {
             QVERIFY2(e->text().isEmpty() && !e->isEnabled(), qPrintable(e->objectName()));
         }
-        for (QComboBox* c : {w.cbbTCPPortNo, w.clbModemType, w.cbbPortno, w.cbbBaudrate})
+        for (QComboBox* c :
+             {w.cbbTCPPortNo, w.clbModemType, w.tabTerminal->cbbPortno, w.tabTerminal->cbbBaudrate})
             QVERIFY2(c->currentText().isEmpty() && !c->isEnabled(), qPrintable(c->objectName()));
         for (QCheckBox* c : {w.ckbScheduleDownload, w.ckbSensorNoCheck, w.ckbKVXCal})
             QVERIFY(!c->isChecked() && !c->isEnabled());
@@ -183,7 +185,7 @@ private slots:
         QFETCH(int, delayMin);
         h->click(QStringLiteral("A"));
         h->window.clbModemType->setEditText(modemType);
-        h->window.cbbPortno->setEditText(portText);
+        h->window.tabTerminal->cbbPortno->setEditText(portText);
         h->window.edtInterval->setText(interval);
         h->window.edtDelay->setText(delay);
         QTest::mouseClick(h->window.btnApply, Qt::LeftButton);
@@ -199,9 +201,9 @@ private slots:
     void thePortBoxNeverShowsANameThatCannotOpenAndKeepsTheStoredPort() {
         if (link::listedSerialPorts().size() >= 4) QSKIP("this machine lists a fourth serial port");
         auto& w = h->window;
-        w.cbbPortno->setEditText(QStringLiteral("/tmp/ttyA")); // the operator's choice
-        h->click(QStringLiteral("A"));                         // stored: COM4
-        QCOMPARE(w.cbbPortno->currentText(), QStringLiteral("/tmp/ttyA"));
+        w.tabTerminal->cbbPortno->setEditText(QStringLiteral("/tmp/ttyA")); // the operator's choice
+        h->click(QStringLiteral("A"));                                      // stored: COM4
+        QCOMPARE(w.tabTerminal->cbbPortno->currentText(), QStringLiteral("/tmp/ttyA"));
         w.edtInterval->setText(QStringLiteral("45"));
         QTest::mouseClick(w.btnApply, Qt::LeftButton);
         QCOMPARE(h->storedSlot(kSlotA).PortSet.COMPORT, 4); // the box was not touched
@@ -215,7 +217,7 @@ private slots:
         w.clbLogID->setEditText(QStringLiteral("12"));
         w.edtModemNo->setText(QStringLiteral("010-9999-0000"));
         w.cbbTCPPortNo->setEditText(QStringLiteral("20100"));
-        w.cbbBaudrate->setEditText(QStringLiteral("115200"));
+        w.tabTerminal->cbbBaudrate->setEditText(QStringLiteral("115200"));
         w.ckbScheduleDownload->setChecked(false);
         w.ckbSensorNoCheck->setChecked(true);
         w.ckbKVXCal->setChecked(true);

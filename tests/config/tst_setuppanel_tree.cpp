@@ -5,6 +5,7 @@
 #include "common/ProgramFolder.h"
 #include "config/SetupPanelHarness.h"
 #include "config/SetupRules.h"
+#include "link/ui/TerminalPage.h"
 
 #include <QComboBox>
 #include <QLabel>

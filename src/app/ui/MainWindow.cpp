@@ -7,6 +7,7 @@
 #include "common/TimeSource.h"
 #include "download/ui/DownloadPage.h"
 #include "kvx/ui/KvxPage.h"
+#include "link/ui/TerminalPage.h"
 #include "logger/ui/ProgPage.h"
 
 #include <QCloseEvent>
@@ -74,14 +75,13 @@ TfLGX710_Main::TfLGX710_Main(RunState& state, QWidget* parent)
     tabProg = new logger::ui::ProgPage(m_state, PageControl1);
     tabDownload = new download::ui::DownloadPage(m_state, PageControl1);
     tabKVX = new kvx::ui::KvxPage(m_state, PageControl1);
-    tabTerminal = named<QWidget>(QStringLiteral("tabTerminal"), PageControl1);
+    tabTerminal = new link::ui::TerminalPage(m_state, PageControl1);
     PageControl1->addTab(tabSetup, QStringLiteral("셋팅"));
     PageControl1->addTab(tabProg, QStringLiteral("PROG"));
     PageControl1->addTab(tabDownload, QStringLiteral("다운로드"));
     PageControl1->addTab(tabKVX, QStringLiteral("KVX"));
     PageControl1->addTab(tabTerminal, QStringLiteral("터미널"));
     buildSetupTab();
-    buildTerminalTab();
     body->addWidget(PageControl1, 1);
     outer->addLayout(body, 1);
     setCentralWidget(central);

@@ -34,6 +34,9 @@ class DownloadPage;
 namespace lgx::kvx::ui {
 class KvxPage;
 }
+namespace lgx::link::ui {
+class TerminalPage;
+}
 
 namespace lgx::app::ui {
 
@@ -98,7 +101,7 @@ public:
     logger::ui::ProgPage* tabProg;           // the PROG page
     download::ui::DownloadPage* tabDownload; // the download page
     kvx::ui::KvxPage* tabKVX;                // the KVX page
-    QWidget* tabTerminal;
+    link::ui::TerminalPage* tabTerminal;     // the terminal page
     // ---- settings tab
     QGroupBox* grbSetup;
     QComboBox* clbLogID;
@@ -132,32 +135,6 @@ public:
     QPushButton* SpeedButton11;
     QLabel* lbeNow;
     QPlainTextEdit* mmoSetting;
-    // ---- terminal tab
-    QComboBox* cbbPortno;
-    QToolButton* btnComSearch;
-    QComboBox* cbbBaudrate;
-    QPushButton* btnComOpen;
-    QRadioButton* rdbTCPTerminal;
-    QRadioButton* rdbComTerminal;
-    QPushButton* SpeedButton15;
-    std::array<QLineEdit*, 9> edtSend{};
-    std::array<QCheckBox*, 9> ckbCRLF{};
-    std::array<QPushButton*, 9> btnTMLSend{};
-    QLineEdit* ED_SenderCount;
-    QLabel* LB_SenderCount;
-    QLineEdit* Ed_Interval;
-    QComboBox* cbbChNo;
-    QComboBox* cbbMulti;
-    QComboBox* cbbSensorType;
-    QComboBox* cbbWaitTime;
-    QComboBox* cbbVWMode;
-    QPushButton* Button11;
-    QComboBox* cbbRUVOcommand;
-    QPushButton* Button12;
-    QComboBox* cbbSendKVXID;
-    QComboBox* cbbSDCardCmd;
-    QPushButton* Button13;
-    PaneView* mmoRxTemp;
     // ---- status bar
     QStatusBar* StatusBar1;
     std::array<QLabel*, 5> statusPanels{};
@@ -180,7 +157,6 @@ private:
     void buildToolBar(QWidget* host);
     void buildDeviceBar(QWidget* host);
     void buildSetupTab();
-    void buildTerminalTab();
     void buildStatusBar();
     void wireShell();
     void onTabShown(int position);

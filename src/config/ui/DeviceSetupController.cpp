@@ -9,6 +9,7 @@
 #include "common/TimeSource.h"
 #include "config/SettingsBackup.h"
 #include "link/SerialPortNames.h"
+#include "link/ui/TerminalPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -102,10 +103,10 @@ SetupPanel DeviceSetupController::readPanel() const {
     p.TCPPortNo = w.cbbTCPPortNo->currentText();
     // A box the operator left as it was shown keeps the record's port; a listed port the
     // operator picked is stored by its number in the list.
-    const QString box = w.cbbPortno->currentText();
+    const QString box = w.tabTerminal->cbbPortno->currentText();
     p.PortNo =
         box == m_shownPort ? m_storedPort : link::storedPortOfBox(box, link::listedSerialPorts());
-    p.Baudrate = w.cbbBaudrate->currentText();
+    p.Baudrate = w.tabTerminal->cbbBaudrate->currentText();
     p.SchDown = w.ckbScheduleDownload->isChecked();
     p.SensorNoCheck = w.ckbSensorNoCheck->isChecked();
     p.DeleteData = w.ckbDeleteData->isChecked();
@@ -124,10 +125,10 @@ void DeviceSetupController::writePanel(const SetupPanel& p) {
     // "COMn" opens nothing here: the box shows the device the stored port names, or else keeps
     // the operator's choice; it never shows a name that cannot open.
     const QString device = link::deviceOfStoredPort(p.PortNo, link::listedSerialPorts());
-    if (!device.isEmpty()) w.cbbPortno->setEditText(device);
-    m_shownPort = w.cbbPortno->currentText();
+    if (!device.isEmpty()) w.tabTerminal->cbbPortno->setEditText(device);
+    m_shownPort = w.tabTerminal->cbbPortno->currentText();
     m_storedPort = p.PortNo;
-    w.cbbBaudrate->setEditText(p.Baudrate);
+    w.tabTerminal->cbbBaudrate->setEditText(p.Baudrate);
     w.edtModemNo->setText(p.ModemNo);
     w.clbModemType->setEditText(p.ModemType);
     w.cbbTCPPortNo->setEditText(p.TCPPortNo);
@@ -148,9 +149,16 @@ Setup DeviceSetupController::SetUpApply(const QString& name, const DeviceNode& n
 }
 
 void DeviceSetupController::SetupEnable(bool enable) {
-    QList<QWidget*> cleared{w.cbbPortno,    w.cbbBaudrate, w.edtModemNo, w.clbModemType,
-                            w.cbbTCPPortNo, w.edtInterval, w.edtDelay,   w.edtSaveFolder,
-                            w.edtSaveFile1, w.edtSaveFile2};
+    QList<QWidget*> cleared{w.tabTerminal->cbbPortno,
+                            w.tabTerminal->cbbBaudrate,
+                            w.edtModemNo,
+                            w.clbModemType,
+                            w.cbbTCPPortNo,
+                            w.edtInterval,
+                            w.edtDelay,
+                            w.edtSaveFolder,
+                            w.edtSaveFile1,
+                            w.edtSaveFile2};
     QList<QCheckBox*> checks{w.ckbScheduleDownload, w.ckbSensorNoCheck, w.ckbDeleteData,
                              w.ckbAppendData, w.ckbKVXCal};
     if (!enable) {
