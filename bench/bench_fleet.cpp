@@ -74,15 +74,16 @@ double bareServers(int base) {
 
 double loggerServer(int base) {
     app::RunState state;
-    state._Default_Port = base;
+    state.clients.Default_Port = base;
     QStringList ports;
     for (int slot = 1; slot <= kModems; ++slot)
         ports << QString::number(base + slot);
     link::LoggerServer server(state);
     if (!server.ServerOpen(ports, QStringLiteral("127.0.0.1"))) qFatal("server did not start");
     int connected = 0;
-    QObject::connect(&server, &link::LoggerServer::connectionChanged,
-                     [&](int slot) { connected += state._Client_Connect_flg[slot] ? 1 : 0; });
+    QObject::connect(&server, &link::LoggerServer::connectionChanged, [&](int slot) {
+        connected += state.clients.Client_Connect_flg[slot] ? 1 : 0;
+    });
     const double seconds = secondsUntil(base, [&] { return connected >= kModems; });
     server.ServerClose(ports);
     return seconds;

@@ -79,15 +79,15 @@ FreadRun freadRun(const QStringList& lines) {
     sim.session.device().files().makeFolder(QStringLiteral("\\SL00"));
     sim.session.device().files().writeFile(kFile, lines);
     if (!rig.start() || !sim.dial(rig.port(kSlot)) ||
-        !QTest::qWaitFor([&] { return rig.state._Client_Connect_flg[kSlot]; }, 3000))
+        !QTest::qWaitFor([&] { return rig.state.clients.Client_Connect_flg[kSlot]; }, 3000))
         qFatal("the simulated logger did not connect");
     logger::FileCommands files(rig.state);
     if (!files.TCP_FSIZE(kNode, false, kFile)) qFatal("no size");
-    rig.state._RxTypeIndex = 21;
+    rig.state.exchange.RxTypeIndex = 21;
     QElapsedTimer clock;
     qint64 lastLineNs = 0;
     qint64 firstLineNs = -1;
-    QObject::connect(&rig.state.mmoDown1, &common::LineList::appended, [&] {
+    QObject::connect(&rig.state.panes.mmoDown1, &common::LineList::appended, [&] {
         lastLineNs = clock.nsecsElapsed();
         if (firstLineNs < 0) firstLineNs = lastLineNs;
     });
@@ -99,7 +99,7 @@ FreadRun freadRun(const QStringList& lines) {
     run.lastLineToSuccessMs = (endNs - lastLineNs) / 1e6;
     run.firstLineMs = firstLineNs / 1e6;
     run.lastLineMs = lastLineNs / 1e6;
-    if (rig.state.mmoDown1.count() != kLines) qFatal("lines lost");
+    if (rig.state.panes.mmoDown1.count() != kLines) qFatal("lines lost");
     return run;
 }
 } // namespace

@@ -141,11 +141,11 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 254; ++i) {
         lgx::config::Setup s;
         s.DeviceSet.DeviceName = QStringLiteral("L%1").arg(i);
-        s.ScheduleSet.SchDown = s.ScheduleSet._KVXCal = true;
+        s.ScheduleSet.SchDown = s.ScheduleSet.KVXCal = true;
         s.SaveFileSet.SavePath = home.path(QStringLiteral("Data"));
         s.SaveFileSet.FileName1 = s.DeviceSet.DeviceName;
-        s.SaveFileSet._KVXSavePath = home.path(QStringLiteral("KVX"));
-        s.SaveFileSet._KVXFileName = s.DeviceSet.DeviceName + QStringLiteral("_KVX");
+        s.SaveFileSet.KVXSavePath = home.path(QStringLiteral("KVX"));
+        s.SaveFileSet.KVXFileName = s.DeviceSet.DeviceName + QStringLiteral("_KVX");
         SettingKVXSave(groupFilePath(s.DeviceSet.DeviceName), *list);
         devices << s;
     }

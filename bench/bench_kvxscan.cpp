@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     logger.session.device().addHandler(std::make_unique<sim::KvxConverterCommands>(sensors));
     test::FakeDialogs dialogs;
     if (!rig.start() || !logger.dial(rig.port(3))) qFatal("no connection");
-    while (!rig.state._Client_Connect_flg[3])
+    while (!rig.state.clients.Client_Connect_flg[3])
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
     kvx::Converter converter(rig.state);

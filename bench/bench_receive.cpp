@@ -78,13 +78,14 @@ double bareReadLine(quint16 port, const QByteArray& bytes) {
 
 double serverPath(quint16 port, const QByteArray& bytes) {
     app::RunState state;
-    state._Default_Port = port - 1;
-    state._RxTypeIndex = 21;
+    state.clients.Default_Port = port - 1;
+    state.exchange.RxTypeIndex = 21;
     link::LoggerServer server(state);
     server.ServerOpen({QString::number(port)}, QStringLiteral("127.0.0.1"));
-    const double rate = runUntil(port, bytes, [&] { return state.mmoDown1.count() >= kLines; });
-    if (state._FileSize[1] != bytes.size())
-        qFatal("byte count %lld, expected %lld", state._FileSize[1], qint64(bytes.size()));
+    const double rate =
+        runUntil(port, bytes, [&] { return state.panes.mmoDown1.count() >= kLines; });
+    if (state.clients.FileSize[1] != bytes.size())
+        qFatal("byte count %lld, expected %lld", state.clients.FileSize[1], qint64(bytes.size()));
     return rate;
 }
 } // namespace

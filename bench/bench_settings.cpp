@@ -73,8 +73,7 @@ int main(int argc, char** argv) {
         const QString name = QStringLiteral("현장 ") + node->text;
         node->data.DeviceSet.DeviceName = name;
         node->data.SaveFileSet.SavePath = QStringLiteral("D:\\계측 데이터\\") + name;
-        node->data._KVXSetPath =
-            QStringLiteral("C:\\LGX710\\sKVX_") + name + QStringLiteral(".dat");
+        node->data.KVXSetPath = QStringLiteral("C:\\LGX710\\sKVX_") + name + QStringLiteral(".dat");
     });
     measure("Hangul names and paths");
     return 0;

@@ -86,7 +86,7 @@ double applyMs(const QString& folder, QString* stored) {
     }
     config::DeviceTable table{};
     config::SettingOpen(table);
-    *stored = table[size_t(state._Selected_index)].ModemSet.ModemNo;
+    *stored = table[size_t(state.nodes.Selected_index)].ModemSet.ModemNo;
     return median(ms);
 }
 

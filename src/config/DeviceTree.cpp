@@ -114,8 +114,8 @@ void rebuildSlot(const DeviceTree& tree, DeviceTable& table, int k) {
     record.DeviceSet.TreeIndex = node->siblingIndex();
     record.DeviceSet.TreeParentsIndex = node->parent ? node->parent->siblingIndex() : -1;
     // The KVX result fields belong to the slot, never to the node.
-    record.SaveFileSet._KVXSavePath = slot.SaveFileSet._KVXSavePath;
-    record.SaveFileSet._KVXFileName = slot.SaveFileSet._KVXFileName;
+    record.SaveFileSet.KVXSavePath = slot.SaveFileSet.KVXSavePath;
+    record.SaveFileSet.KVXFileName = slot.SaveFileSet.KVXFileName;
     slot = record;
 }
 

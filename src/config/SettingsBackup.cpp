@@ -20,8 +20,8 @@ constexpr qint64 kMaxBackupBytes = 8 * 1024 * 1024;
 const char kHeader[] =
     "TreeLevel,TreeIndex,TreeParentsIndex,DeviceName,LogID,Communication,COMPORT,Baudrate,Parity,"
     "StopBits,ModemNo,ModemType,Command,CallCMD,DiscntCMD,IP,Port,SchDown,SensorNoCheck,CheckSum,"
-    "DeleteDATAAfter,AppendData,intervalMin,DelayMin,_KVXCal,SavePath,FileName1,FileName2,"
-    "_KVXSetPath";
+    "DeleteDATAAfter,AppendData,intervalMin,DelayMin,KVXCal,SavePath,FileName1,FileName2,"
+    "KVXSetPath";
 
 // The one description of the columns, in file order; the writer and the reader both walk it.
 // `word` is the one flag written "True"/"False"; the other flags are written "-1"/"0".
@@ -54,12 +54,12 @@ template <class Visitor, class S> void walkColumns(Visitor& v, S& s) {
     v.flag(c.AppendData);
     v.integer(c.intervalMin);
     v.integer(c.DelayMin);
-    v.flag(c._KVXCal);
+    v.flag(c.KVXCal);
     auto& f = s.SaveFileSet;
     v.text(f.SavePath);
     v.text(f.FileName1);
     v.text(f.FileName2);
-    v.text(s._KVXSetPath);
+    v.text(s.KVXSetPath);
 }
 
 class LineWriter {
@@ -171,6 +171,12 @@ bool SettingBackUp(const DeviceTable& table) {
     return common::writeFileAtomically(backupPath(), SettingBackUpText(table));
 }
 
+QString restoreLogEntry(const RestoreResult& result) {
+    QString entry = QStringLiteral("복원 거부: ") + result.message;
+    if (!result.detail.isEmpty()) entry += QStringLiteral(" (") + result.detail + QLatin1Char(')');
+    return entry;
+}
+
 RestoreResult parseBackup(const QByteArray& fileBytes, DeviceTable& table) {
     const QStringList lines = splitLines(decodeBackup(fileBytes));
     const int records = int(qMin<qsizetype>(lines.size() - 1, kNodeCount));
@@ -189,8 +195,8 @@ RestoreResult parseBackup(const QByteArray& fileBytes, DeviceTable& table) {
     }
     for (size_t k = 0; k < parsed.size(); ++k) {
         Setup& slot = table[k];
-        parsed[k].SaveFileSet._KVXSavePath = slot.SaveFileSet._KVXSavePath;
-        parsed[k].SaveFileSet._KVXFileName = slot.SaveFileSet._KVXFileName;
+        parsed[k].SaveFileSet.KVXSavePath = slot.SaveFileSet.KVXSavePath;
+        parsed[k].SaveFileSet.KVXFileName = slot.SaveFileSet.KVXFileName;
         slot = parsed[k];
     }
     RestoreResult ok;

@@ -23,10 +23,13 @@ struct RestoreResult {
 
 // Reads a backup (ANSI, or Unicode with a byte-order mark) into `table`: the line after the header
 // fills slot 0, and so on, at most 255 lines; slots without a line keep their record and every
-// slot keeps its _KVXSavePath and _KVXFileName. Texts are cut to their capacities.
+// slot keeps its KVXSavePath and KVXFileName. Texts are cut to their capacities.
 // A record line must have exactly 29 fields (a text holding a comma shifts every later column),
 // integers must be decimal numbers and flags a truth word or a number. If any line fails, nothing
 // in the table changes and the message names the line. Empty lines at the end are ignored.
+// The event-log entry of a refused restore: the operator's message and why the line was refused.
+QString restoreLogEntry(const RestoreResult& result);
+
 RestoreResult parseBackup(const QByteArray& fileBytes, DeviceTable& table);
 
 // The restore: reads `path` into the table; when that succeeded, rebuilds the tree from the table

@@ -43,14 +43,14 @@ template <class Visitor, class S> void walkRecord(Visitor& v, S& s) {
     v.flag(428, c.AppendData);
     v.integer(432, c.intervalMin);
     v.integer(436, c.DelayMin);
-    v.flag(440, c._KVXCal);
+    v.flag(440, c.KVXCal);
     auto& f = s.SaveFileSet;
     v.text(444, 250, f.SavePath, "SavePath");
     v.text(695, 250, f.FileName1, "FileName1");
     v.text(946, 250, f.FileName2, "FileName2");
-    v.text(1197, 250, f._KVXSavePath, "_KVXSavePath");
-    v.text(1448, 250, f._KVXFileName, "_KVXFileName");
-    v.text(1699, 255, s._KVXSetPath, "_KVXSetPath");
+    v.text(1197, 250, f.KVXSavePath, "KVXSavePath");
+    v.text(1448, 250, f.KVXFileName, "KVXFileName");
+    v.text(1699, 255, s.KVXSetPath, "KVXSetPath");
 }
 
 class Encoder {
@@ -141,8 +141,8 @@ Setup unusedRecord(const Setup& previous) {
     Setup s;
     s.ScheduleSet.intervalMin = 60;
     s.ScheduleSet.DelayMin = 5;
-    s.SaveFileSet._KVXSavePath = previous.SaveFileSet._KVXSavePath;
-    s.SaveFileSet._KVXFileName = previous.SaveFileSet._KVXFileName;
+    s.SaveFileSet.KVXSavePath = previous.SaveFileSet.KVXSavePath;
+    s.SaveFileSet.KVXFileName = previous.SaveFileSet.KVXFileName;
     return s;
 }
 
@@ -156,6 +156,13 @@ QByteArray encodeTable(const DeviceTable& table) {
     for (const Setup& s : table)
         image += encodeRecord(s);
     return image;
+}
+
+QStringList loadLogEntries(const LoadReport& report) {
+    QStringList entries;
+    for (const QString& problem : report.problems)
+        entries << QStringLiteral("설정 파일 손상 복구: ") + problem;
+    return entries;
 }
 
 LoadReport SettingOpen(DeviceTable& table) {

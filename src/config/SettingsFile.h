@@ -28,7 +28,7 @@ Setup decodeRecord(QByteArrayView bytes, QStringList* clampedFields);
 Setup fitToRecord(const Setup& setup);
 
 // An unused slot: empty name and texts, levels 0, flags false, interval 60, delay 5; the KVX result
-// fields (_KVXSavePath, _KVXFileName) stay those of `previous`, since they belong to the slot.
+// fields (KVXSavePath, KVXFileName) stay those of `previous`, since they belong to the slot.
 Setup unusedRecord(const Setup& previous = {});
 
 // Program folder + "Setting.dat".
@@ -39,6 +39,9 @@ struct LoadReport {
     qint64 size = 0;
     QStringList problems; // one line per damage found and mended
 };
+
+// The event-log entries of a load: one per damage found and mended, none for a sound file.
+QStringList loadLogEntries(const LoadReport& report);
 
 // Loads "Setting.dat" into `table`. A missing file leaves the table unchanged. Damage is mended:
 // - shorter than 498780 bytes: the whole records present are loaded, a cut-off last record is

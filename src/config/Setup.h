@@ -43,18 +43,18 @@ struct Setup {
         bool AppendData = false;
         int intervalMin = 0;
         int DelayMin = 0;
-        bool _KVXCal = false;
+        bool KVXCal = false;
         bool operator==(const Schedule&) const = default;
     } ScheduleSet;
     struct SaveFile {
-        QString SavePath;     // 250
-        QString FileName1;    // 250
-        QString FileName2;    // 250
-        QString _KVXSavePath; // 250
-        QString _KVXFileName; // 250
+        QString SavePath;    // 250
+        QString FileName1;   // 250
+        QString FileName2;   // 250
+        QString KVXSavePath; // 250
+        QString KVXFileName; // 250
         bool operator==(const SaveFile&) const = default;
     } SaveFileSet;
-    QString _KVXSetPath; // 255
+    QString KVXSetPath; // 255
 
     bool used() const { return !DeviceSet.DeviceName.isEmpty(); }
     bool operator==(const Setup&) const = default;

@@ -71,13 +71,13 @@ Setup SetUpApply(const SetupPanel& panel, const QString& name, const DeviceNode&
     c.SensorNoCheck = panel.SensorNoCheck;
     c.DeleteDATAAfter = panel.DeleteData;
     c.AppendData = panel.AppendData;
-    c._KVXCal = panel.KVXCal;
+    c.KVXCal = panel.KVXCal;
     c.intervalMin = StrToIntDef(panel.Interval, kDefaultInterval);
     c.DelayMin = StrToIntDef(panel.Delay, kDefaultDelay);
     s.SaveFileSet.SavePath = panel.SaveFolder;
     s.SaveFileSet.FileName1 = panel.SaveFile1;
     s.SaveFileSet.FileName2 = panel.SaveFile2;
-    s._KVXSetPath =
+    s.KVXSetPath =
         ProgramFolder::file(QStringLiteral("sKVX_") + d.DeviceName + QStringLiteral(".dat"));
     return s;
 }
@@ -101,7 +101,7 @@ SetupPanel panelFromSetup(const Setup& setup) {
     p.SensorNoCheck = c.SensorNoCheck;
     p.DeleteData = c.DeleteDATAAfter;
     p.AppendData = c.AppendData;
-    p.KVXCal = c._KVXCal;
+    p.KVXCal = c.KVXCal;
     p.Interval = QString::number(c.intervalMin);
     p.Delay = QString::number(c.DelayMin);
     p.SaveFolder = setup.SaveFileSet.SavePath;
@@ -141,7 +141,7 @@ Setup newNodeForAddBelow(const SetupPanel& panel, const DeviceNode& parent) {
     s.ModemSet.CallCMD = panel.TCPPortNo;
     s.ScheduleSet.intervalMin = StrToIntDef(panel.Interval, kDefaultInterval);
     s.ScheduleSet.DelayMin = StrToIntDef(panel.Delay, kDefaultDelay);
-    s.ScheduleSet._KVXCal = panel.KVXCal;
+    s.ScheduleSet.KVXCal = panel.KVXCal;
     return s;
 }
 

@@ -4,7 +4,7 @@
 
 namespace lgx::download {
 
-// The logger commands a scheduled run needs, by tree position of the logger (the _DeviceInfo
+// The logger commands a scheduled run needs, by tree position of the logger (the DeviceInfo
 // index). The program implements it with the logger file and clock commands over the command
 // exchange; tests with a scripted fake. No call shows a message box.
 class LoggerFiles {
@@ -15,7 +15,7 @@ public:
     virtual bool connected(int node) = 0;
     // A stop was pressed (stop-all, "실행중지", the schedule button): commands would fail at once.
     virtual bool stopRequested() = 0;
-    // Received lines go nowhere until a read routes them (_RxTypeIndex := -1).
+    // Received lines go nowhere until a read routes them (RxTypeIndex := -1).
     virtual void routeNowhere() = 0;
 
     virtual bool setClock(int node) = 0; // to the PC time

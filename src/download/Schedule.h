@@ -23,7 +23,7 @@ public:
     // Every tree node with its slot and the slot's connection flag, in tree order.
     virtual std::vector<ScheduleNode> nodes() = 0;
     virtual void clearStopFlags() = 0;  // Start_flg
-    virtual void requestWaitStop() = 0; // _delay_stop_flg := true: a running wait ends
+    virtual void requestWaitStop() = 0; // delay_stop_flg := true: a running wait ends
 };
 
 // The schedule: on/off with its indicator, `tmrScheduleMaster` (1 s, off during its own handler),

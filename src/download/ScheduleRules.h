@@ -12,8 +12,8 @@ namespace lgx::download {
 // What the schedule needs of one tree node, taken from its `Setup` record, its client slot and the
 // slot's connection flag at the moment of the tick.
 struct ScheduleNode {
-    int index = -1; // position in the tree (the _DeviceInfo index)
-    int slot = -1;  // CallCMD - _Default_Port
+    int index = -1; // position in the tree (the DeviceInfo index)
+    int slot = -1;  // CallCMD - Default_Port
     bool connected = false;
     config::Setup setup;
 

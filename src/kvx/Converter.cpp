@@ -54,17 +54,17 @@ bool Converter::connected(int slot) const {
 
 bool Converter::run(int slot, const link::CommandSpec& command) {
     if (!RunState::slotInRange(slot)) return false;
-    m_state._ClientBuff[slot].clear();
+    m_state.clients.ClientBuff[slot].clear();
     return link::runTransaction(m_state, slot, command);
 }
 
 QString Converter::lastLine(int slot) const {
-    return RunState::slotInRange(slot) ? m_state._ClientBuff[slot] : QString();
+    return RunState::slotInRange(slot) ? m_state.clients.ClientBuff[slot] : QString();
 }
 
 bool Converter::sendOnly(int slot, const QString& line) {
     if (!RunState::slotInRange(slot)) return false;
-    m_state._ClientBuff[slot].clear();
+    m_state.clients.ClientBuff[slot].clear();
     const bool sent = link::sendLine(m_state, slot, line);
     if (sent) status(3, line);
     return sent;
@@ -75,7 +75,7 @@ void Converter::start() {
 }
 
 void Converter::routeToTab() {
-    m_state._RxTypeIndex = kKvxRoute;
+    m_state.exchange.RxTypeIndex = kKvxRoute;
 }
 
 void Converter::pause(int ms) {
@@ -87,7 +87,7 @@ void Converter::status(int panel, const QString& text) {
 }
 
 common::LineList& Converter::replies() {
-    return m_state.mmoKVX_RX;
+    return m_state.panes.mmoKVX_RX;
 }
 
 void Converter::message(bool allowed, const QString& text) {

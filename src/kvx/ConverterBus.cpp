@@ -25,7 +25,7 @@ bool power(Converter& kvx, int nIndex, bool on, bool messages) {
     kvx.pause(kPowerPauseMs);
     kvx.setProgress(20);
     const bool switched = kvx.run(slot, rows::powerState(logId, on));
-    kvx.state()._Result = switched;
+    kvx.state().exchange.Result = switched;
     if (!switched) {
         kvx.message(messages, on ? texts::kPowerOnFailed : texts::kPowerOffFailed);
         kvx.setProgress(0);
@@ -36,11 +36,11 @@ bool power(Converter& kvx, int nIndex, bool on, bool messages) {
     const auto connection =
         QObject::connect(&kvx.state(), &app::RunState::statusChanged, &kvx, [&kvx](int panel) {
             if (panel == 2)
-                kvx.setProgress(40 + int(std::lround(1.5 * (kvx.state()._Time_Out - 1))));
+                kvx.setProgress(40 + int(std::lround(1.5 * (kvx.state().exchange.Time_Out - 1))));
         });
     const bool saved = kvx.run(slot, rows::powerConfigSave(logId));
     QObject::disconnect(connection);
-    kvx.state()._Result = saved;
+    kvx.state().exchange.Result = saved;
     if (!saved) {
         kvx.message(messages, texts::kParameterSaveFailed);
         return false;

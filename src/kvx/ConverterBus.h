@@ -8,7 +8,7 @@ class Converter;
 
 // Switches the NXL-CAN power of node `nIndex` on ("#Power00 on", then "#Power00" until "On"),
 // then makes the logger save its parameters ("#configsave00"). True when both were confirmed;
-// `_Result` follows each step. With the flag every outcome is shown, a failed save included.
+// `Result` follows each step. With the flag every outcome is shown, a failed save included.
 bool NXLCANPowerOn(Converter& kvx, int nIndex, bool ShowMessageFlag);
 bool TCP_NXLCANPowerOFF(Converter& kvx, int nIndex, bool ShowMessageFlag);
 // The "전원켜기" / "전원끄기" buttons: the common checks, then the operation with messages.

@@ -45,7 +45,7 @@ bool AutoCalculation::nothingNew(const LoggerPaths& paths, bool keepRawFile) con
 
 void AutoCalculation::tick(std::span<const config::Setup> devices, bool keepRawFile) {
     for (const config::Setup& d : devices) {
-        if (d.DeviceSet.DeviceName.isEmpty() || !d.ScheduleSet.SchDown || !d.ScheduleSet._KVXCal)
+        if (d.DeviceSet.DeviceName.isEmpty() || !d.ScheduleSet.SchDown || !d.ScheduleSet.KVXCal)
             continue;
         runOne(d, keepRawFile);
     }

@@ -167,8 +167,8 @@ LoggerPaths loggerPaths(const config::Setup& device) {
     LoggerPaths p;
     p.raw = joinPath(f.SavePath, f.FileName1 + QStringLiteral(".TXT"));
     p.rawBackup = joinPath(f.SavePath, f.FileName2 + QStringLiteral(".TXT"));
-    p.result = joinPath(f._KVXSavePath, f._KVXFileName + QStringLiteral(".TXT"));
-    p.resultBackup = joinPath(f._KVXSavePath, f._KVXFileName + QStringLiteral("_BackUp.TXT"));
+    p.result = joinPath(f.KVXSavePath, f.KVXFileName + QStringLiteral(".TXT"));
+    p.resultBackup = joinPath(f.KVXSavePath, f.KVXFileName + QStringLiteral("_BackUp.TXT"));
     p.claim = p.raw + QStringLiteral(".kvxclaim");
     p.mark = p.raw + QStringLiteral(".kvxmark");
     return p;
@@ -176,7 +176,7 @@ LoggerPaths loggerPaths(const config::Setup& device) {
 
 std::optional<QString> resultLocationRefusal(const config::Setup& device) {
     const auto& f = device.SaveFileSet;
-    if (f._KVXSavePath.trimmed().isEmpty() || f._KVXFileName.trimmed().isEmpty())
+    if (f.KVXSavePath.trimmed().isEmpty() || f.KVXFileName.trimmed().isEmpty())
         return kEmptyResultLocation;
     const LoggerPaths p = loggerPaths(device);
     for (const QString& result : {p.result, p.resultBackup})

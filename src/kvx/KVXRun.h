@@ -12,8 +12,8 @@ namespace lgx::kvx {
 struct LoggerPaths {
     QString raw;          // SavePath/FileName1.TXT: the data file the download appends to
     QString rawBackup;    // SavePath/FileName2.TXT: its backup, never consumed
-    QString result;       // _KVXSavePath/_KVXFileName.TXT
-    QString resultBackup; // _KVXSavePath/_KVXFileName_BackUp.TXT
+    QString result;       // KVXSavePath/KVXFileName.TXT
+    QString resultBackup; // KVXSavePath/_KVXFileName_BackUp.TXT
     QString claim;        // the raw file renamed while it is converted (raw + ".kvxclaim")
     QString mark;         // how far a kept raw file was converted (raw + ".kvxmark")
 };

@@ -9,8 +9,8 @@ struct CommandSpec {
     QString line;                 // the command text, without its CR LF
     bool connectionCheck = false; // requires a live connection and stops waiting when it goes
     int stepMs = 100;             // length of one wait step
-    int resendAfter = -1;         // sent once more when _Time_Out exceeds this; -1: never
-    int giveUpAfter = 50;         // the wait ends unsuccessfully when _Time_Out exceeds this
+    int resendAfter = -1;         // sent once more when Time_Out exceeds this; -1: never
+    int giveUpAfter = 50;         // the wait ends unsuccessfully when Time_Out exceeds this
     QString replyToken;           // the reply holds when the upper-case last line contains it
     std::function<bool(const QString&)> replyTest; // replaces the token test when set
     QString progressLabel;                         // status panel 2: label + step count + stepText

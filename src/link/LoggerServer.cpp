@@ -38,14 +38,15 @@ bool LoggerServer::ServerOpen(const QStringList& loggerPortTexts, const QString&
     m_boundPorts.clear();
     for (const QString& text : loggerPortTexts) {
         const int port = StrToIntDef(text, 0);
-        if (m_boundPorts.contains(text) || !portUsable(port, m_state._Default_Port)) continue;
+        if (m_boundPorts.contains(text) || !portUsable(port, m_state.clients.Default_Port))
+            continue;
         m_boundPorts.append(text);
         // Resetting the counters of a live connection would leave its slot connected for good
         // once it closes (the disconnect count would then exceed the connect count).
         if (!m_running) {
             const int slot = m_state.slotOfPort(port);
-            m_state._Client_Connect_Cnt[slot] = 0;
-            m_state._Client_DisConnect_Cnt[slot] = 0;
+            m_state.clients.Client_Connect_Cnt[slot] = 0;
+            m_state.clients.Client_DisConnect_Cnt[slot] = 0;
         }
     }
     if (!loggerPortTexts.isEmpty()) emit monitoringRequested();
@@ -59,14 +60,15 @@ bool LoggerServer::startListening(const QString& localAddress) {
     for (const QString& text : std::as_const(m_boundPorts)) {
         const int port = StrToIntDef(text, 0);
         // Texts such as "20005" and "020005" are two items of one port: bind it once.
-        if (!portUsable(port, m_state._Default_Port) || m_listeners.count(quint16(port))) continue;
+        if (!portUsable(port, m_state.clients.Default_Port) || m_listeners.count(quint16(port)))
+            continue;
         if (!listenOn(quint16(port))) {
             closeListeners();
             return false;
         }
     }
     m_running = true;
-    m_state._ConnectChange_flg = true;
+    m_state.exchange.ConnectChange_flg = true;
     m_state.logEvent(QStringLiteral("서버 실행 - ") + TimeSource::logStamp());
     emit runningChanged(true);
     return true;
@@ -76,7 +78,7 @@ void LoggerServer::ServerClose(const QStringList& loggerPortTexts) {
     if (!m_running) return;
     for (const QString& text : loggerPortTexts) {
         const int slot = m_state.slotOfPort(StrToIntDef(text, 0));
-        if (RunState::slotInRange(slot)) m_state._Client_Connect_flg[slot] = false;
+        if (RunState::slotInRange(slot)) m_state.clients.Client_Connect_flg[slot] = false;
     }
     const QList<QPointer<TcpConnection>> open = m_connections;
     for (const QPointer<TcpConnection>& connection : open) {
@@ -84,7 +86,7 @@ void LoggerServer::ServerClose(const QStringList& loggerPortTexts) {
     }
     closeListeners();
     m_running = false;
-    m_state._ConnectChange_flg = true;
+    m_state.exchange.ConnectChange_flg = true;
     m_state.logEvent(QStringLiteral("서버 중지 - ") + TimeSource::logStamp());
     emit runningChanged(false);
 }
@@ -97,7 +99,7 @@ QList<quint16> LoggerServer::listeningPorts() const {
 }
 
 bool LoggerServer::addBinding(int port) {
-    if (!portUsable(port, m_state._Default_Port)) return false;
+    if (!portUsable(port, m_state.clients.Default_Port)) return false;
     const bool listed = std::any_of(m_boundPorts.cbegin(), m_boundPorts.cend(),
                                     [port](const QString& t) { return StrToIntDef(t, 0) == port; });
     if (!listed) m_boundPorts.append(QString::number(port));
@@ -108,7 +110,7 @@ bool LoggerServer::addBinding(int port) {
 bool LoggerServer::listenOn(quint16 port) {
     auto* server = new QTcpServer(this);
     if (!server->listen(QHostAddress::AnyIPv4, port)) {
-        m_state.logEvent(QStringLiteral("PorNo[%1] listen error: %2 - %3")
+        m_state.logEvent(QStringLiteral("PorNo[%1] 포트 열기 실패: %2 - %3")
                              .arg(port)
                              .arg(server->errorString(), TimeSource::logStamp()));
         delete server;
@@ -136,7 +138,7 @@ void LoggerServer::acceptPending(QTcpServer* server) {
                 ReceiveRules::processLine(m_state, connection->localPort(), QString::fromLatin1(l));
             });
         connect(connection, &TcpConnection::lineCut, this, [this, connection](qsizetype cap) {
-            m_state.AppException(QStringLiteral("PorNo[%1] line longer than %2 bytes cut")
+            m_state.AppException(QStringLiteral("PorNo[%1] %2바이트를 넘는 줄을 자름")
                                      .arg(connection->localPort())
                                      .arg(cap));
         });
@@ -155,14 +157,14 @@ void LoggerServer::onConnected(TcpConnection* connection) {
         qCWarning(lcServer) << "connection on port" << port << "has no client slot";
         return;
     }
-    m_state._ClientAContext[slot] = connection;
-    m_state._Client_Connect_flg[slot] = true;
-    const int count = ++m_state._Client_Connect_Cnt[slot];
+    m_state.clients.ClientAContext[slot] = connection;
+    m_state.clients.Client_Connect_flg[slot] = true;
+    const int count = ++m_state.clients.Client_Connect_Cnt[slot];
     m_state.logEvent(QStringLiteral("PorNo[%1] %2번째 연결- %3")
                          .arg(port)
                          .arg(count)
                          .arg(TimeSource::logStamp()));
-    m_state._ConnectChange_flg = true;
+    m_state.exchange.ConnectChange_flg = true;
     emit connectionChanged(slot);
 }
 
@@ -172,8 +174,8 @@ void LoggerServer::onDisconnected(TcpConnection* connection) {
     const quint16 port = connection->localPort();
     const int slot = m_state.slotOfPort(port);
     if (!RunState::slotInRange(slot)) return;
-    int& connects = m_state._Client_Connect_Cnt[slot];
-    int& disconnects = m_state._Client_DisConnect_Cnt[slot];
+    int& connects = m_state.clients.Client_Connect_Cnt[slot];
+    int& disconnects = m_state.clients.Client_DisConnect_Cnt[slot];
     ++disconnects;
     m_state.logEvent(QStringLiteral("PorNo[%1] %2번째 끊김- %3")
                          .arg(port)
@@ -183,13 +185,28 @@ void LoggerServer::onDisconnected(TcpConnection* connection) {
     if (connects == disconnects) {
         connects = 0;
         disconnects = 0;
-        m_state._Client_Connect_flg[slot] = false;
-        m_state._ConnectChange_flg = true;
+        m_state.clients.Client_Connect_flg[slot] = false;
+        m_state.exchange.ConnectChange_flg = true;
     } else if (connects > disconnects) {
-        // A newer connection of the same logger is still open: the slot stays connected.
         disconnects = connects - 1;
     }
+    // A modem that redialled before its old link timed out leaves several connections on one
+    // port, closing in any order: the slot sends on the newest that is still open and shows
+    // connected while any is.
+    TcpConnection* live = newestOpen(port);
+    m_state.clients.ClientAContext[slot] = live;
+    if (m_state.clients.Client_Connect_flg[slot] != (live != nullptr)) {
+        m_state.clients.Client_Connect_flg[slot] = live != nullptr;
+        m_state.exchange.ConnectChange_flg = true;
+    }
     emit connectionChanged(slot);
+}
+
+TcpConnection* LoggerServer::newestOpen(quint16 port) const {
+    for (auto it = m_connections.crbegin(); it != m_connections.crend(); ++it) {
+        if (*it && (*it)->localPort() == port && (*it)->isOpen()) return it->data();
+    }
+    return nullptr;
 }
 
 QStringList LoggerServer::localIPv4Addresses() {

@@ -18,7 +18,7 @@ class TcpConnection;
 // (arrival order per connection holds without locks). The local port of a connection gives its
 // client slot; connects and disconnects keep the per-slot tables of RunState, received lines go
 // through ReceiveRules::processLine. GUI-free: the server box and the connection pictures follow
-// runningChanged / connectionChanged and RunState::_ConnectChange_flg.
+// runningChanged / connectionChanged and RunState::ConnectChange_flg.
 class LoggerServer : public QObject {
     Q_OBJECT
 public:
@@ -27,7 +27,7 @@ public:
 
     // Start from the server box: rebuilds the bound-port list from the port texts of the nodes
     // without children (tree order), resets the counters of their slots, then startListening.
-    // _Default_Port must already hold the base-port selector's value (basePortFromText).
+    // Default_Port must already hold the base-port selector's value (basePortFromText).
     bool ServerOpen(const QStringList& loggerPortTexts, const QString& localAddress);
     // Binds every port of the bound-port list and starts (the schedule's hourly restart calls
     // this alone). True when running afterwards; an empty local address starts nothing.
@@ -66,6 +66,7 @@ private:
     void acceptPending(QTcpServer* server);
     void onConnected(TcpConnection* connection);
     void onDisconnected(TcpConnection* connection);
+    TcpConnection* newestOpen(quint16 port) const;
     bool listenOn(quint16 port);
     void closeListeners();
 

@@ -46,26 +46,29 @@ void ReceiveRules::processLine(app::RunState& state, int localPort, QString line
     const int slot = state.slotOfPort(localPort);
     if (!app::RunState::slotInRange(slot)) return;
     // The count uses the length as received, before a leading CR is removed.
-    state._FileSize[slot] += line.size() + 2;
+    state.clients.FileSize[slot] += line.size() + 2;
     if (line.startsWith(QLatin1Char('\r'))) line.remove(0, 1);
     if (isNoise(line)) {
-        state._ClientBuff[slot].clear();
+        state.clients.ClientBuff[slot].clear();
+        state.wait.lineArrived(); // the byte count grew
         return;
     }
-    line = repairYear(std::move(line), state._NowYear);
-    if (state._FsizeIndex == 1) line = sizeCut(line);
-    state._ClientBuff[slot] = line;
+    line = repairYear(std::move(line), state.NowYear);
+    if (state.exchange.FsizeIndex == 1) line = sizeCut(line);
+    state.clients.ClientBuff[slot] = line;
 
-    switch (state._RxTypeIndex) {
+    switch (state.exchange.RxTypeIndex) {
     case 91:
-        state._SchDown1[slot] += line + QLatin1String("\r\n");
+        state.clients.SchDown1[slot] += line + QLatin1String("\r\n");
         break;
     case 92:
-        state._SchDown2[slot] += line + QLatin1String("\r\n");
+        state.clients.SchDown2[slot] += line + QLatin1String("\r\n");
         break;
     default:
-        if (common::LineList* pane = state.paneForRoute(state._RxTypeIndex)) pane->append(line);
+        if (common::LineList* pane = state.paneForRoute(state.exchange.RxTypeIndex))
+            pane->append(line);
     }
+    state.wait.lineArrived();
 }
 
 } // namespace lgx::link

@@ -17,8 +17,8 @@ public:
     static QString repairYear(QString line, const QString& nowYear);
 
     // One line of the connection on `localPort`, already without its line end: counts its bytes
-    // into _FileSize, drops E62/E00 lines, repairs the year, applies the size-command cut, stores
-    // the result in _ClientBuff and copies it to the target _RxTypeIndex selects. A port whose
+    // into FileSize, drops E62/E00 lines, repairs the year, applies the size-command cut, stores
+    // the result in ClientBuff and copies it to the target RxTypeIndex selects. A port whose
     // slot lies outside 0..254 touches nothing.
     static void processLine(app::RunState& state, int localPort, QString line);
 

@@ -30,7 +30,7 @@ SerialLineAssembler::SerialLineAssembler(app::RunState& state, int lineCap)
     : m_state(state), m_lineCap(qMax(1, lineCap)) {}
 
 QStringList SerialLineAssembler::feed(const QByteArray& bytes) {
-    m_state._FileSize[0] += bytes.size();
+    m_state.clients.FileSize[0] += bytes.size();
     QStringList lines;
     QByteArray run = m_pendingLead;
     m_pendingLead.clear();
@@ -57,23 +57,23 @@ QStringList SerialLineAssembler::feed(const QByteArray& bytes) {
 }
 
 void SerialLineAssembler::appendCharacter(QChar c, QStringList& lines) {
-    QString& temp = m_state._BuffTemp;
+    QString& temp = m_state.exchange.BuffTemp;
     temp.append(c);
     // Every "08-" of the line becomes the PC's year; earlier ones were replaced when their '-'
     // arrived, so only the end of the line can hold a new one.
-    if (m_state._NowYear != QLatin1String("08") && temp.endsWith(QLatin1String("08-")))
-        temp.replace(temp.size() - 3, 3, m_state._NowYear + QLatin1Char('-'));
+    if (m_state.NowYear != QLatin1String("08") && temp.endsWith(QLatin1String("08-")))
+        temp.replace(temp.size() - 3, 3, m_state.NowYear + QLatin1Char('-'));
     if (temp.size() >= m_lineCap) {
-        m_state.logEvent(QStringLiteral("Serial line cut at %1 characters").arg(m_lineCap));
+        m_state.logEvent(QStringLiteral("시리얼 수신 줄 %1자에서 자름").arg(m_lineCap));
         lines << completeLine();
     }
 }
 
 QString SerialLineAssembler::completeLine() {
-    const QString line = ReceiveRules::repairYear(m_state._BuffTemp, m_state._NowYear);
-    m_state._Buff = line;
-    if (!line.isEmpty()) m_state.mmoRxTemp.append(line);
-    m_state._BuffTemp.clear();
+    const QString line = ReceiveRules::repairYear(m_state.exchange.BuffTemp, m_state.NowYear);
+    m_state.exchange.Buff = line;
+    if (!line.isEmpty()) m_state.panes.mmoRxTemp.append(line);
+    m_state.exchange.BuffTemp.clear();
     return line;
 }
 

@@ -10,7 +10,7 @@ class RunState;
 namespace lgx::link {
 
 // Turns the bytes a serial port delivers into terminal lines. CR ends a line, LF is ignored; the
-// line being built lives in RunState::_BuffTemp, the last complete one in RunState::_Buff, and
+// line being built lives in RunState::BuffTemp, the last complete one in RunState::Buff, and
 // every non-empty line goes to the `mmoRxTemp` pane. Years written "08" are repaired as in the TCP
 // receive path. No socket, no timer: tests feed it bytes directly.
 class SerialLineAssembler {

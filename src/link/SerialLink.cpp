@@ -1,9 +1,9 @@
 #include "link/SerialLink.h"
 
 #include "app/RunState.h"
+#include "link/SerialPortNames.h"
 
 #include <QLoggingCategory>
-#include <QSerialPortInfo>
 
 namespace lgx::link {
 
@@ -27,17 +27,14 @@ const QList<int>& SerialLink::acceptedRates() {
 }
 
 QStringList SerialLink::ComPortSearch() {
-    QStringList names;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        names << info.portName();
-    names.sort();
+    QStringList names = listedSerialPorts();
     if (names.isEmpty()) names << QStringLiteral("No COM Port");
     return names;
 }
 
 bool SerialLink::TCP_ComportOpen(const QString& portName, int rate) {
     if (!acceptedRates().contains(rate)) {
-        m_state.AppException(QStringLiteral("Serial rate %1 is not supported").arg(rate));
+        m_state.AppException(QStringLiteral("지원하지 않는 통신 속도 %1").arg(rate));
         return false;
     }
     close();
@@ -45,7 +42,8 @@ bool SerialLink::TCP_ComportOpen(const QString& portName, int rate) {
     m_port.setPortName(portName);
     m_port.setBaudRate(rate);
     if (!m_port.open(QIODevice::ReadWrite)) {
-        m_state.AppException(portName + QStringLiteral(": ") + m_port.errorString());
+        m_state.AppException(QStringLiteral("시리얼 포트 열기 실패: ") + portName +
+                             QStringLiteral(": ") + m_port.errorString());
         return false;
     }
     m_assembler.reset();
@@ -88,7 +86,7 @@ void SerialLink::onError(QSerialPort::SerialPortError error) {
     const QString reason = m_port.errorString();
     m_port.close();
     m_state.setStatus(0, QString());
-    m_state.logEvent(QStringLiteral("Serial port lost: ") + m_portName + QStringLiteral(" - ") +
+    m_state.logEvent(QStringLiteral("시리얼 포트 끊김: ") + m_portName + QStringLiteral(" - ") +
                      reason);
     emit portLost(reason);
     emit closed();

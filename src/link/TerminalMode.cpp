@@ -20,7 +20,7 @@ const CommandSpec kTerminalClose =
 constexpr int kPauseMs = 300;
 
 void clearBuffer(RunState& state, int slot) {
-    if (RunState::slotInRange(slot)) state._ClientBuff[slot].clear();
+    if (RunState::slotInRange(slot)) state.clients.ClientBuff[slot].clear();
 }
 } // namespace
 
@@ -35,7 +35,7 @@ CommandSpec terminalCloseCommand(const QString& logId) {
 }
 
 bool TCP_Terminal_Mode_Open(RunState& state, int nodeIndex, bool messages) {
-    const int route = state._RxTypeIndex;
+    const int route = state.exchange.RxTypeIndex;
     const int slot = state.clientSlot(nodeIndex);
     bool entered = false;
     if (state.slotConnected(slot)) {
@@ -45,7 +45,7 @@ bool TCP_Terminal_Mode_Open(RunState& state, int nodeIndex, bool messages) {
         else if (messages)
             common::Dialogs::current().message(QStringLiteral("Terminal Mode Error"));
     }
-    state._RxTypeIndex = route;
+    state.exchange.RxTypeIndex = route;
     state.delay(kPauseMs);
     return entered;
 }

@@ -14,7 +14,7 @@ CommandSpec terminalCloseCommand(const QString& logId);
 
 // Switches the logger of node `nodeIndex` into terminal mode. True when it answered; without a
 // live connection false at once; on no answer, with `messages`, "Terminal Mode Error". Keeps
-// _RxTypeIndex and pauses 300 ms before returning.
+// RxTypeIndex and pauses 300 ms before returning.
 bool TCP_Terminal_Mode_Open(app::RunState& state, int nodeIndex, bool messages);
 // Switches it out of terminal mode; the logger need not answer. Always true, after 300 ms.
 bool TCP_Terminal_Mode_Close(app::RunState& state, int nodeIndex, bool messages);

@@ -28,10 +28,10 @@ QByteArray TerminalSender::lineBytes(const QString& text, bool cr, bool lf) {
 }
 
 int TerminalSender::TCPSendmessage(const QString& text, bool cr, bool lf) {
-    m_state._RxTypeIndex = 4;
-    const int slot = m_state.clientSlot(m_state._Selected_index);
+    m_state.exchange.RxTypeIndex = 4;
+    const int slot = m_state.clientSlot(m_state.nodes.Selected_index);
     const auto clearReply = [this, slot]() {
-        if (app::RunState::slotInRange(slot)) m_state._ClientBuff[slot].clear();
+        if (app::RunState::slotInRange(slot)) m_state.clients.ClientBuff[slot].clear();
     };
     return repeat(text, cr, lf, clearReply, [this, slot](const QByteArray& bytes) {
         return sendBytes(m_state, slot, bytes);
@@ -40,7 +40,7 @@ int TerminalSender::TCPSendmessage(const QString& text, bool cr, bool lf) {
 
 int TerminalSender::TerminalSendmessage(const QString& text, bool cr, bool lf) {
     if (!m_serial || !m_serial->isOpen()) return 0;
-    const auto clearReply = [this]() { m_state._Buff.clear(); };
+    const auto clearReply = [this]() { m_state.exchange.Buff.clear(); };
     return repeat(text, cr, lf, clearReply,
                   [this](const QByteArray& bytes) { return m_serial && m_serial->write(bytes); });
 }
@@ -54,7 +54,7 @@ int TerminalSender::repeat(const QString& text, bool cr, bool lf,
     m_state.Start_flg();
     const QByteArray bytes = lineBytes(text, cr, lf);
     int sent = 0;
-    for (int i = 1; i <= total && !m_state._Stop_Flag; ++i) {
+    for (int i = 1; i <= total && !m_state.wait.Stop_Flag; ++i) {
         clearReply();
         setCount(i, total);
         if (!send(bytes)) break; // the link is gone: nothing more can be sent

@@ -35,7 +35,7 @@ public:
     int senderTotal() const { return m_total; }
 
     // Repeated send to the connection of the selected node's client slot; replies go to the
-    // terminal pane (`_RxTypeIndex` := 4). Ends early when a send fails (no live connection).
+    // terminal pane (`RxTypeIndex` := 4). Ends early when a send fails (no live connection).
     // Returns the number of lines sent.
     int TCPSendmessage(const QString& text, bool cr, bool lf);
     // Repeated send over the serial port in the ANSI code page; nothing when the port is closed.

@@ -9,7 +9,7 @@ class RunState;
 
 namespace lgx::link {
 
-// Writes `text` unchanged (its line end included) to _ClientAContext[slot], in the PC's ANSI code
+// Writes `text` unchanged (its line end included) to ClientAContext[slot], in the PC's ANSI code
 // page. False, with nothing written, when the slot is outside 0..254, not connected, or its
 // connection is gone or closed.
 bool sendText(app::RunState& state, int slot, const QString& text);

@@ -45,13 +45,13 @@ bool TCP_TimeRead(RunState& state, int nodeIndex, bool /*messages*/) {
     const int slot = state.clientSlot(nodeIndex);
     if (!RunState::slotInRange(slot)) {
         common::Dialogs::current().message(QStringLiteral("모뎀이 연결되지 않았습니다."));
-        state._Result = false;
+        state.exchange.Result = false;
         return false;
     }
-    state._ClientBuff[slot].clear();
-    state._Result =
+    state.clients.ClientBuff[slot].clear();
+    state.exchange.Result =
         link::runTransaction(state, slot, timeReadCommand(link::nodeLogId(state, nodeIndex)));
-    return state._Result;
+    return state.exchange.Result;
 }
 
 bool TCP_TimeSetting(RunState& state, int nodeIndex, bool messages) {
@@ -59,7 +59,7 @@ bool TCP_TimeSetting(RunState& state, int nodeIndex, bool messages) {
         state.refreshNowYear();
         const int slot = state.clientSlot(nodeIndex);
         if (!state.slotConnected(slot)) return false;
-        state._ClientBuff[slot].clear();
+        state.clients.ClientBuff[slot].clear();
         const bool set =
             link::runTransaction(state, slot, timeSetCommand(link::nodeLogId(state, nodeIndex)));
         if (set && messages) common::Dialogs::current().message(QStringLiteral("Time set OK"));

@@ -15,8 +15,8 @@ link::CommandSpec timeSetCommand(const QString& logId);
 // The set line carries the PC time (TimeSource::now) to the minute: "#T00 W 23 06 08 14 30".
 QString timeSetLine(const QString& logId);
 
-// Reads the clock of node `nodeIndex`: true when a "READ" reply arrived (also kept in _Result);
-// the reply line stays in the slot's _ClientBuff. A slot outside 0..254 shows
+// Reads the clock of node `nodeIndex`: true when a "READ" reply arrived (also kept in Result);
+// the reply line stays in the slot's ClientBuff. A slot outside 0..254 shows
 // "모뎀이 연결되지 않았습니다." and gives false. `messages` is not used by this command.
 bool TCP_TimeRead(app::RunState& state, int nodeIndex, bool messages);
 // Sets the clock of node `nodeIndex` to the PC time: true when a "SET" reply arrived; with

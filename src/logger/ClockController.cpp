@@ -48,10 +48,10 @@ ClockController::ReadOutcome ClockController::readSelected(int selectedIndex, bo
 }
 
 ClockController::ReadOutcome ClockController::readConnected(int selectedIndex, int slot) {
-    m_state._KVXWriteMode = false;
-    m_state._ClientBuff[slot].clear();
+    m_state.exchange.KVXWriteMode = false;
+    m_state.clients.ClientBuff[slot].clear();
     if (TCP_TimeRead(m_state, selectedIndex, true)) {
-        say(m_state._ClientBuff[slot]);
+        say(m_state.clients.ClientBuff[slot]);
         return ReadOutcome::Read;
     }
     say(QStringLiteral("Time read - Fail"));
@@ -61,12 +61,12 @@ ClockController::ReadOutcome ClockController::readConnected(int selectedIndex, i
 bool ClockController::setSelected(int selectedIndex, int currentTab) {
     const int slot = m_state.clientSlot(selectedIndex);
     if (slot <= 0 || !app::RunState::slotInRange(slot)) return false;
-    if (!m_state._Client_Connect_flg[slot]) {
+    if (!m_state.clients.Client_Connect_flg[slot]) {
         say(QStringLiteral("모뎀이 접속되지 않았습니다."));
         return false;
     }
     m_state.Start_flg();
-    m_state._RxTypeIndex = currentTab;
+    m_state.exchange.RxTypeIndex = currentTab;
     return TCP_TimeSetting(m_state, selectedIndex, true);
 }
 

@@ -20,16 +20,16 @@ using link::CommandSpec;
 namespace {
 // ---- run-state touch points, kept together so a rename of the run state's parts stays local
 QString& lastLine(RunState& s, int slot) {
-    return s._ClientBuff[slot];
+    return s.clients.ClientBuff[slot];
 }
 qint64& counted(RunState& s, int slot) {
-    return s._FileSize[slot];
+    return s.clients.FileSize[slot];
 }
 qint64& announced(RunState& s, int slot) {
-    return s._FileSizeChk[slot];
+    return s.clients.FileSizeChk[slot];
 }
 link::Transport* connectionOf(RunState& s, int slot) {
-    return RunState::slotInRange(slot) ? s._ClientAContext[slot].data() : nullptr;
+    return RunState::slotInRange(slot) ? s.clients.ClientAContext[slot].data() : nullptr;
 }
 
 // Columns: connection check, step ms, resend after, give up after, reply token, progress label,
@@ -201,7 +201,7 @@ bool FileCommands::TCP_FCreate(int nodeIndex, bool /*messages*/, const QString& 
 
 bool FileCommands::TCP_FSIZE(int nodeIndex, bool /*messages*/, const QString& name) {
     const int slot = m_state.clientSlot(nodeIndex);
-    m_state._FsizeIndex =
+    m_state.exchange.FsizeIndex =
         1; // the receive path cuts the reply to the ten characters before its last
     bool sized = false;
     if (m_state.slotConnected(slot)) {
@@ -213,7 +213,7 @@ bool FileCommands::TCP_FSIZE(int nodeIndex, bool /*messages*/, const QString& na
         sized = announced(m_state, slot) >= 0;
     }
     if (RunState::slotInRange(slot)) lastLine(m_state, slot).clear();
-    m_state._FsizeIndex = -1;
+    m_state.exchange.FsizeIndex = -1;
     return sized;
 }
 
@@ -251,7 +251,7 @@ std::optional<bool> FileCommands::readFile(int nodeIndex, const QString& name,
                                            const ReadRule& rule) {
     const int slot = m_state.clientSlot(nodeIndex);
     m_dropped = 0;
-    m_state._Result = false;
+    m_state.exchange.Result = false;
     // No live connection, or no size to count against (a failed size command leaves -1).
     if (!m_state.slotConnected(slot) || announced(m_state, slot) < 0) return std::nullopt;
     counted(m_state, slot) = 0;
@@ -259,23 +259,23 @@ std::optional<bool> FileCommands::readFile(int nodeIndex, const QString& name,
     const QString line = QStringLiteral("fread ") + name;
     if (!link::sendLine(m_state, slot, line)) return std::nullopt;
     m_state.setStatus(3, line);
-    m_state._Result = readLoop(slot, name, rule);
+    m_state.exchange.Result = readLoop(slot, name, rule);
     reportDropped(slot, name);
-    return m_state._Result;
+    return m_state.exchange.Result;
 }
 
 bool FileCommands::readLoop(int slot, const QString& name, const ReadRule& rule) {
     NoiseWatch noise(connectionOf(m_state, slot));
     const qint64 size = boundedFileSize(announced(m_state, slot));
     const auto missing = [&] { return size - counted(m_state, slot); };
-    m_state._Time_Out = 0;
+    m_state.exchange.Time_Out = 0;
     qint64 seen = 0;
     int idleSteps = 0;
     ReadEnd end = ReadEnd::Counted;
     for (;;) {
         const bool overTime =
-            qint64(m_state._Time_Out) * rule.bytesPerStep > size + 20LL * rule.bytesPerStep;
-        if (overTime || idleSteps > kReadIdleSteps || m_state._delay_stop_flg ||
+            qint64(m_state.exchange.Time_Out) * rule.bytesPerStep > size + 20LL * rule.bytesPerStep;
+        if (overTime || idleSteps > kReadIdleSteps || m_state.wait.delay_stop_flg ||
             !m_state.slotConnected(slot) || !connectionOf(m_state, slot)) {
             m_state.setStatus(4, QStringLiteral("Logger no answer [fread]"));
             end = ReadEnd::GaveUp;
@@ -289,9 +289,9 @@ bool FileCommands::readLoop(int slot, const QString& name, const ReadRule& rule)
         const int percent = percentOf(counted(m_state, slot), size);
         if (!rule.bulk) setPgbProgram(percent);
         setPgbDown(percent);
-        ++m_state._Time_Out;
+        ++m_state.exchange.Time_Out;
         m_state.setStatus(3, QStringLiteral("Fread ") + name + QLatin1String(" - ") +
-                                 QString::number(m_state._Time_Out / 10) + QLatin1String("[sec]"));
+                                 QString::number(m_state.exchange.Time_Out / 10) + QLatin1String("[sec]"));
         idleSteps = counted(m_state, slot) == seen ? idleSteps + 1 : 0;
         seen = counted(m_state, slot);
         if (missing() < rule.leaveWithin) break;
@@ -316,11 +316,11 @@ void FileCommands::reportDropped(int slot, const QString& name) {
 // ---- names and deletes
 
 bool FileCommands::FileNamesearch(int nodeIndex, int selector) {
-    m_state._FileNamesearch.clear();
-    m_state._FileNamesearch1.clear();
+    m_state.exchange.FileNamesearch.clear();
+    m_state.exchange.FileNamesearch1.clear();
     const auto [first, second] = fileNamesOf(link::nodeLogId(m_state, nodeIndex), selector);
-    m_state._FileNamesearch = first;
-    m_state._FileNamesearch1 = second;
+    m_state.exchange.FileNamesearch = first;
+    m_state.exchange.FileNamesearch1 = second;
     return !first.isEmpty();
 }
 
@@ -339,12 +339,12 @@ bool FileCommands::TCP_DELTEFILE(int nodeIndex, bool messages, int selector) {
     counted(m_state, slot) = 0;
     lastLine(m_state, slot).clear();
     if (selector == 0 || selector == 3) {
-        deleteLine(slot, m_state._FileNamesearch);
+        deleteLine(slot, m_state.exchange.FileNamesearch);
     } else if (selector == 1 || selector == 2) {
-        deleteLine(slot, m_state._FileNamesearch);
+        deleteLine(slot, m_state.exchange.FileNamesearch);
         pause(kFixedPauseMs);
-        if (!m_state._FileNamesearch1.isEmpty() && m_state.slotConnected(slot)) {
-            deleteLine(slot, m_state._FileNamesearch1);
+        if (!m_state.exchange.FileNamesearch1.isEmpty() && m_state.slotConnected(slot)) {
+            deleteLine(slot, m_state.exchange.FileNamesearch1);
             pause(kFixedPauseMs);
         }
     }

@@ -25,7 +25,7 @@ qint64 StringCount(const QString& reply);
 std::pair<QString, QString> fileNamesOf(const QString& logId, int selector);
 
 // The file commands of a logger in terminal mode, as rows of the one transaction routine plus the
-// reads, which count bytes instead of testing a reply. Each takes the node's _DeviceInfo index and
+// reads, which count bytes instead of testing a reply. Each takes the node's DeviceInfo index and
 // whether its own message boxes may show; a missing reply is a false result. The progress of a
 // transfer (the PROG bar and the download bar) is published here, always within 0..100.
 class FileCommands : public QObject {
@@ -45,7 +45,7 @@ public:
     bool TCP_ROOT(int nodeIndex, bool messages);
     // "FCreate " + name then 500 ms; always true (the logger does not answer).
     bool TCP_FCreate(int nodeIndex, bool messages, const QString& name);
-    // "FSIZE " + name: true when a size was read; the size stays in _FileSizeChk[slot].
+    // "FSIZE " + name: true when a size was read; the size stays in FileSizeChk[slot].
     bool TCP_FSIZE(int nodeIndex, bool messages, const QString& name);
     // "fread " + name after TCP_FSIZE: true when the byte count came within 4 of the size. Gives up
     // after 20 steps + one per 50 bytes, after kReadIdleSteps without data, at a stop or when the

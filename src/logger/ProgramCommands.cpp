@@ -24,13 +24,13 @@ Q_LOGGING_CATEGORY(lcProgram, "lgx.logger.program")
 
 // ---- run-state touch points, kept together so a rename of the run state's parts stays local
 QString& lastLine(RunState& s, int slot) {
-    return s._ClientBuff[slot];
+    return s.clients.ClientBuff[slot];
 }
 common::LineList& programPane(RunState& s) {
-    return s.Memo_RX_PROG;
+    return s.panes.Memo_RX_PROG;
 }
 common::LineList& replyPane(RunState& s) {
-    return s.Memo_RX_Buff;
+    return s.panes.Memo_RX_Buff;
 }
 
 // Columns: connection check, step ms, resend after, give up after, reply token, progress label,
@@ -90,7 +90,7 @@ ProgramController::ProgramController(RunState& state, FileCommands& files, QObje
 bool ProgramController::guard(int selectedIndex) {
     const int slot = m_state.clientSlot(selectedIndex);
     if (slot <= 0 || !RunState::slotInRange(slot)) return false;
-    if (!m_state._Client_Connect_flg[slot]) {
+    if (!m_state.clients.Client_Connect_flg[slot]) {
         say(QStringLiteral("모뎀이 접속되지 않았습니다."));
         return false;
     }
@@ -100,14 +100,14 @@ bool ProgramController::guard(int selectedIndex) {
 
 bool ProgramController::pressDownload(int selectedIndex, int currentTab) {
     if (!guard(selectedIndex)) return false;
-    m_state._RxTypeIndex = currentTab;
+    m_state.exchange.RxTypeIndex = currentTab;
     programPane(m_state).clear();
     return PROGRAM_COMMAND(selectedIndex, Download);
 }
 
 bool ProgramController::pressWrite(int selectedIndex, int currentTab) {
     if (!guard(selectedIndex)) return false;
-    m_state._RxTypeIndex = currentTab;
+    m_state.exchange.RxTypeIndex = currentTab;
     return PROGRAM_COMMAND(selectedIndex, Write);
 }
 
@@ -118,7 +118,7 @@ bool ProgramController::pressRun(int selectedIndex) {
 
 bool ProgramController::pressReset(int selectedIndex, int currentTab) {
     if (!guard(selectedIndex)) return false;
-    m_state._RxTypeIndex = currentTab;
+    m_state.exchange.RxTypeIndex = currentTab;
     try {
         return TCP_Reset(selectedIndex, true);
     } catch (const std::exception& e) {
@@ -143,7 +143,7 @@ void ProgramController::pressClear() {
 bool ProgramController::PROGRAM_COMMAND(int selectedIndex, int tag) {
     m_files.setPgbProgram(0);
     if (selectedIndex < 0) return false;
-    m_state._ProgramCommand = tag;
+    m_state.exchange.ProgramCommand = tag;
     bool done = false;
     try {
         switch (tag) {
@@ -163,7 +163,7 @@ bool ProgramController::PROGRAM_COMMAND(int selectedIndex, int tag) {
         qCWarning(lcProgram) << "program command" << tag << "failed:" << e.what();
         done = false;
     }
-    m_state._RxTypeIndex = 1;
+    m_state.exchange.RxTypeIndex = 1;
     link::TCP_Terminal_Mode_Close(m_state, selectedIndex, false);
     return done;
 }
@@ -172,7 +172,7 @@ bool ProgramController::download(int nodeIndex) {
     link::TCP_Terminal_Mode_Open(m_state, nodeIndex, true);
     if (!m_files.TCP_FSIZE(nodeIndex, true, kProgramFile)) return false;
     m_files.setPgbProgram(10);
-    m_state._RxTypeIndex = 11; // the program text goes to Memo_RX_PROG
+    m_state.exchange.RxTypeIndex = 11; // the program text goes to Memo_RX_PROG
     const bool read = m_files.TCP_FREAD(nodeIndex, true, kProgramFile);
     m_droppedProgram = m_files.lastReadDroppedLines() > 0;
     m_files.setPgbProgram(100);
@@ -212,7 +212,7 @@ bool ProgramController::write(int nodeIndex) {
 
 QString ProgramController::proposedFileName(int selectedIndex) const {
     if (selectedIndex < 0 || selectedIndex >= config::kNodeCount) return {};
-    return m_state._DeviceInfo[selectedIndex].DeviceSet.DeviceName + QStringLiteral("_PROG.TXT");
+    return m_state.nodes.DeviceInfo[selectedIndex].DeviceSet.DeviceName + QStringLiteral("_PROG.TXT");
 }
 
 bool ProgramController::saveProgram(const QString& path) const {
@@ -230,7 +230,7 @@ bool ProgramController::loadProgram(const QString& path) {
     for (QString& line : lines) {
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
     }
-    m_state.groupListClick_flg = false;
+    m_state.exchange.groupListClick_flg = false;
     programPane(m_state).setLines(lines);
     m_droppedProgram = false;
     return true;
@@ -254,12 +254,12 @@ bool ProgramController::TCP_Reset(int nodeIndex, bool messages) {
 }
 
 bool ProgramController::runLine(int slot, qint64 limit) {
-    m_state._Time_Out = 0;
+    m_state.exchange.Time_Out = 0;
     for (;;) {
-        if (m_state._Time_Out > limit || m_state._delay_stop_flg) return false;
+        if (m_state.exchange.Time_Out > limit || m_state.wait.delay_stop_flg) return false;
         m_state.delay(kRunStepMs);
-        ++m_state._Time_Out;
-        m_state.setStatus(2, QStringLiteral("Time set - ") + QString::number(m_state._Time_Out) +
+        ++m_state.exchange.Time_Out;
+        m_state.setStatus(2, QStringLiteral("Time set - ") + QString::number(m_state.exchange.Time_Out) +
                                  QLatin1String("[200msec]"));
         if (!lastLine(m_state, slot).isEmpty()) return true;
         if (!m_state.slotConnected(slot)) return false;
@@ -276,7 +276,7 @@ bool ProgramController::TCP_Run(int nodeIndex, bool messages, const QStringList&
     const qsizetype count = lines.size();
     for (qsizetype i = 0; i < count && RunState::slotInRange(slot); ++i) {
         const QString& line = lines.at(i);
-        if (m_state._Stop_Flag) {
+        if (m_state.wait.Stop_Flag) {
             m_state.setStatus(3, QStringLiteral("PROG STOP"));
             m_state.setStatus(4, QStringLiteral("PROGRAM_COMMAND_RUN STOP "));
             m_state.Stop_flg();
@@ -306,7 +306,7 @@ bool ProgramController::TCP_Run(int nodeIndex, bool messages, const QStringList&
     if (result) {
         m_state.setStatus(4, QStringLiteral(" RUN Complete"));
         if (messages) say(QStringLiteral("PROG 명령어를 모두 전송하였습니다."));
-    } else if (m_state._Stop_Flag && !linkLost) {
+    } else if (m_state.wait.Stop_Flag && !linkLost) {
         if (messages) say(QStringLiteral("PROG 명령어 전송이 중지되었습니다."));
     } else {
         m_state.setStatus(4, QStringLiteral("PROGRAM_COMMAND_RUN ERROR "));

@@ -52,7 +52,7 @@ public:
     void pressClear();
 
     // The dispatcher: tag 1 download, 2 write, 3 run; any other tag does nothing. Always ends with
-    // _RxTypeIndex := 1 and the logger out of terminal mode. True when the action succeeded.
+    // RxTypeIndex := 1 and the logger out of terminal mode. True when the action succeeded.
     bool PROGRAM_COMMAND(int selectedIndex, int tag);
 
     // "#RESET" + id: true when the "SET" reply came. With `messages` "RESET OK" on success and

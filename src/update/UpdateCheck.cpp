@@ -232,7 +232,7 @@ UpdateCheck::Outcome UpdateCheck::handOver() {
         Dialogs::current().message(QStringLiteral("Can not find AutoUpgrade_TCP.exe"));
         return Outcome::UpgraderMissing;
     }
-    if (!config::SettingBackUp(m_state._DeviceInfo)) {
+    if (!config::SettingBackUp(m_state.nodes.DeviceInfo)) {
         m_state.AppException(QStringLiteral("Settings backup failed: the upgrader is not started"));
         return Outcome::HandOverFailed;
     }

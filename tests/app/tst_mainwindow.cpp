@@ -1,11 +1,16 @@
+#include "app/QtLanguage.h"
 #include "app/RunState.h"
+#include "app/ui/Application.h"
 #include "app/ui/LogWindow.h"
 #include "app/ui/MainWindow.h"
 #include "kvx/ui/TfKVXChart.h"
+#include "download/ui/DownloadPage.h"
+#include "link/ui/TerminalPage.h"
 #include "support/FakeDialogs.h"
 #include "support/ProgramFolderFixture.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -127,11 +132,11 @@ private slots:
     void startUpWithoutSettingsShowsAnEmptyTreeAndTheSetupTab() {
         window->show();
         QCOMPARE(window->ProjectView->topLevelItemCount(), 0);
-        QCOMPARE(state->_Selected_index, -1);
+        QCOMPARE(state->nodes.Selected_index, -1);
         QCOMPARE(window->PageControl1->currentWidget(), window->tabSetup);
         QCOMPARE(window->lbeSelectedDeviceName->text(), QStringLiteral("Device Name"));
-        QCOMPARE(state->_Version, QStringLiteral("LGX710_TCP Ver1.6.0 -230608"));
-        QCOMPARE(state->_Default_Port, 20000);
+        QCOMPARE(state->Version, QStringLiteral("LGX710_TCP Ver1.6.0 -230608"));
+        QCOMPARE(state->clients.Default_Port, 20000);
         QVERIFY(window->tmrNow.isActive());
         QVERIFY(!window->tmrMonitoring.isActive());
         QCOMPARE(window->tmrMonitoring.interval(), 500);
@@ -147,13 +152,13 @@ private slots:
 
     void theLogWindowIsRecreatedFreshAfterItWasClosed() {
         window->btnLogMsgClick();
-        auto* log = app::ui::TFmLogMessage::_TfmLog();
+        auto* log = app::ui::TFmLogMessage::TfmLog();
         QVERIFY(log && log->isVisible());
         log->Log_TX->appendPlainText(QStringLiteral("extra"));
         QTest::mouseClick(log->Pnl_Close, Qt::LeftButton);
-        QTRY_VERIFY(!app::ui::TFmLogMessage::_LogMessage_flg());
+        QTRY_VERIFY(!app::ui::TFmLogMessage::LogMessage_flg());
         window->btnLogMsgClick();
-        log = app::ui::TFmLogMessage::_TfmLog();
+        log = app::ui::TFmLogMessage::TfmLog();
         QVERIFY(log);
         QCOMPARE(log->Log_TX->toPlainText(), QStringLiteral("TX_Message"));
         QCOMPARE(log->Log_RX->toPlainText(), QStringLiteral("RX_Message"));
@@ -184,18 +189,44 @@ private slots:
         state->delay(5000);
         ended = t.elapsed() < 2000;
         QVERIFY(ended);
-        QVERIFY(state->_delay_stop_flg && state->_Stop_Flag);
+        QVERIFY(state->wait.delay_stop_flg && state->wait.Stop_Flag);
         QTest::mouseClick(window->btnDownloadTap, Qt::LeftButton);
-        QVERIFY(!state->_delay_stop_flg && !state->_Stop_Flag);
+        QVERIFY(!state->wait.delay_stop_flg && !state->wait.Stop_Flag);
         QCOMPARE(window->PageControl1->currentWidget(), window->tabDownload);
+    }
+
+    void aStopPutsTheArrowCursorBack() {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+        QTest::mouseClick(window->btnAllStop, Qt::LeftButton);
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void onAScreenSmallerThanItselfTheWindowOpensMaximised() {
+        QVERIFY(window->screen()->availableGeometry().width() <
+                window->width()); // offscreen: 800 px
+        app::ui::showFitted(*window);
+        QVERIFY(window->isMaximized());
+        QTRY_VERIFY(window->screen()->availableGeometry().contains(window->geometry()));
+    }
+
+    void qtsOwnButtonsSpeakKorean() {
+        QVERIFY(app::installQtKorean(*qApp));
+        QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("?"),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')).left(1),
+                 QStringLiteral("예"));
+        QVERIFY(box.button(QMessageBox::No)->text().startsWith(QStringLiteral("아니요")));
+        QVERIFY(box.button(QMessageBox::Ok)->text().startsWith(QStringLiteral("확인")));
+        QVERIFY(box.button(QMessageBox::Cancel)->text().startsWith(QStringLiteral("취소")));
     }
 
     void showingTheSetupTabRoutesRepliesNowhereAndHeadsTheOffsetGrids() {
         window->show();
-        state->_RxTypeIndex = 4;
+        state->exchange.RxTypeIndex = 4;
         window->PageControl1->setCurrentWidget(window->tabTerminal);
         window->PageControl1->setCurrentWidget(window->tabSetup);
-        QCOMPARE(state->_RxTypeIndex, 0);
+        QCOMPARE(state->exchange.RxTypeIndex, 0);
         QCOMPARE(window->stgKVXOffsetXData->horizontalHeaderItem(254)->text(),
                  QStringLiteral("Data255"));
     }

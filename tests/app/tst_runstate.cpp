@@ -19,7 +19,7 @@ private slots:
         s.delay(1000);
         QVERIFY(t.elapsed() < 200);
         s.Start_flg();
-        QVERIFY(!s._delay_stop_flg && !s._Stop_Flag);
+        QVERIFY(!s.wait.delay_stop_flg && !s.wait.Stop_Flag);
     }
 
     void aStopRequestEndsEveryNestedWaitAtOnce() {
@@ -39,6 +39,37 @@ private slots:
         QCOMPARE(s.runningWaits(), 0);
     }
 
+    void aWaitEndsEarlyOnlyWhenItsWakeTestHoldsAfterALine() {
+        test::ProgramFolderFixture home(1.0);
+        app::RunState s;
+        QString last;
+        const app::WaitStep::WakeTest replied = [&] { return last == QStringLiteral("OK"); };
+        QTimer::singleShot(10, [&] {
+            last = QStringLiteral("busy");
+            s.wait.lineArrived();
+        });
+        QTimer::singleShot(40, [&] {
+            last = QStringLiteral("OK");
+            s.wait.lineArrived();
+        });
+        QElapsedTimer t;
+        t.start();
+        s.wait.delay(3000, replied);
+        QVERIFY(t.elapsed() >= 35 && t.elapsed() < 1000);
+        QCOMPARE(s.runningWaits(), 0);
+    }
+
+    void stoppingTheWaitsEndsThemWithoutTheStopFlag() {
+        test::ProgramFolderFixture home(1.0);
+        app::RunState s;
+        QTimer::singleShot(20, [&] { s.wait.stopWaits(); });
+        QElapsedTimer t;
+        t.start();
+        s.delay(3000);
+        QVERIFY(t.elapsed() < 1000);
+        QVERIFY(s.wait.delay_stop_flg && !s.wait.Stop_Flag);
+    }
+
     void delayLastsAtLeastTheScaledTime() {
         test::ProgramFolderFixture home(0.1);
         app::RunState s;
@@ -50,11 +81,11 @@ private slots:
 
     void clientSlotIsThePortMinusTheBasePort() {
         app::RunState s;
-        s._DeviceInfo[3].ModemSet.CallCMD = QStringLiteral("20005");
+        s.nodes.DeviceInfo[3].ModemSet.CallCMD = QStringLiteral("20005");
         QCOMPARE(s.clientSlot(3), 5);
-        s._Default_Port = 21000;
+        s.clients.Default_Port = 21000;
         QCOMPARE(s.clientSlot(3), -995);
-        s._DeviceInfo[4].ModemSet.CallCMD = QStringLiteral("abc");
+        s.nodes.DeviceInfo[4].ModemSet.CallCMD = QStringLiteral("abc");
         QVERIFY(!app::RunState::slotInRange(s.clientSlot(4)));
     }
 

@@ -35,7 +35,7 @@ inline config::DeviceTable standardTable() {
         s.ScheduleSet.SchDown = true;
         s.ScheduleSet.DelayMin = 7;
         s.SaveFileSet.SavePath = QStringLiteral("/data/") + names[k];
-        s._KVXSetPath = QStringLiteral("C:/old/sKVX_") + names[k] + QStringLiteral(".dat");
+        s.KVXSetPath = QStringLiteral("C:/old/sKVX_") + names[k] + QStringLiteral(".dat");
     }
     return table;
 }

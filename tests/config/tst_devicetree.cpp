@@ -186,8 +186,8 @@ private slots:
         add(tree, add(tree, nullptr, QStringLiteral("T")), QStringLiteral("C"));
         DeviceTable table;
         for (int k = 0; k < 5; ++k)
-            table[k].SaveFileSet._KVXFileName = QStringLiteral("kvx%1").arg(k);
-        tree.nodeAt(3)->data.SaveFileSet._KVXFileName = QStringLiteral("never stored");
+            table[k].SaveFileSet.KVXFileName = QStringLiteral("kvx%1").arg(k);
+        tree.nodeAt(3)->data.SaveFileSet.KVXFileName = QStringLiteral("never stored");
         QVERIFY(AllSettingSave(tree, table));
         tree.remove(s);
         QVERIFY(AllSettingSave(tree, table));
@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(file[1].DeviceSet.DeviceName, QStringLiteral("C"));
         QCOMPARE(file[1].DeviceSet.TreeParentsIndex, 0);
         for (int k = 0; k < 5; ++k)
-            QCOMPARE(file[k].SaveFileSet._KVXFileName, QStringLiteral("kvx%1").arg(k));
+            QCOMPARE(file[k].SaveFileSet.KVXFileName, QStringLiteral("kvx%1").arg(k));
         QVERIFY(!file[2].used() && !file[3].used());
     }
 

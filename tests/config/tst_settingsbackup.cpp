@@ -22,9 +22,9 @@ DeviceTable siteWithLogger() {
     a.DeviceSet.TreeParentsIndex = 0;
     a.ScheduleSet.SchDown = true;
     a.ScheduleSet.SensorNoCheck = false;
-    a.ScheduleSet._KVXCal = true;
+    a.ScheduleSet.KVXCal = true;
     a.SaveFileSet.SavePath = QStringLiteral("C:\\My Data\\현장 1");
-    a._KVXSetPath = QStringLiteral("C:\\LGX 710\\sKVX_A.dat");
+    a.KVXSetPath = QStringLiteral("C:\\LGX 710\\sKVX_A.dat");
     a.DeviceSet.DeviceName = QStringLiteral("Logger A 1");
     return table;
 }
@@ -59,8 +59,8 @@ private slots:
                  QByteArray("TreeLevel,TreeIndex,TreeParentsIndex,DeviceName,LogID,Communication,"
                             "COMPORT,Baudrate,Parity,StopBits,ModemNo,ModemType,Command,CallCMD,"
                             "DiscntCMD,IP,Port,SchDown,SensorNoCheck,CheckSum,DeleteDATAAfter,"
-                            "AppendData,intervalMin,DelayMin,_KVXCal,SavePath,FileName1,FileName2,"
-                            "_KVXSetPath"));
+                            "AppendData,intervalMin,DelayMin,KVXCal,SavePath,FileName1,FileName2,"
+                            "KVXSetPath"));
         QVERIFY(lines[1].startsWith("0,0,-1,S,"));
         QVERIFY(lines[2].startsWith("1,0,0,Logger A 1,"));
         const QList<QByteArray> a = lines[2].split(',');
@@ -85,14 +85,14 @@ private slots:
         DeviceTable table;
         for (auto& slot : table)
             slot = lgx::test::loggerRecord(QStringLiteral("Other"));
-        table[1].SaveFileSet._KVXSavePath = QStringLiteral("D:\\kvx");
-        table[1].SaveFileSet._KVXFileName = QStringLiteral("result");
+        table[1].SaveFileSet.KVXSavePath = QStringLiteral("D:\\kvx");
+        table[1].SaveFileSet.KVXFileName = QStringLiteral("result");
         const RestoreResult r = parseBackup(SettingBackUpText(saved), table);
         QVERIFY(r.ok);
         QVERIFY(r.message.isEmpty());
         Setup expected = saved[1];
-        expected.SaveFileSet._KVXSavePath = QStringLiteral("D:\\kvx");
-        expected.SaveFileSet._KVXFileName = QStringLiteral("result");
+        expected.SaveFileSet.KVXSavePath = QStringLiteral("D:\\kvx");
+        expected.SaveFileSet.KVXFileName = QStringLiteral("result");
         QCOMPARE(table[1], expected);
         QCOMPARE(table[0], saved[0]);
         QCOMPARE(table[254], saved[254]);
@@ -165,7 +165,7 @@ private slots:
         QVERIFY(parseBackup("header\r\n" + line + "\r\n", table).ok);
         QCOMPARE(table[0].ScheduleSet.SchDown, value);
         QCOMPARE(table[0].ScheduleSet.SensorNoCheck, value);
-        QCOMPARE(table[0].ScheduleSet._KVXCal, value);
+        QCOMPARE(table[0].ScheduleSet.KVXCal, value);
     }
 
     void aFileWithALineThatDoesNotParseChangesNothing_data() {

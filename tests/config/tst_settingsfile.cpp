@@ -31,7 +31,7 @@ Setup fullRecord() {
     s.ScheduleSet = {true, true, true, true, true, 45, 7, true};
     s.SaveFileSet = {QStringLiteral("D:\\Data"), QStringLiteral("CR000"), QStringLiteral("CR001"),
                      QStringLiteral("D:\\KVX"), QStringLiteral("KVX_Result")};
-    s._KVXSetPath = QStringLiteral("C:\\LGX\\sKVX_현장 A-1.dat");
+    s.KVXSetPath = QStringLiteral("C:\\LGX\\sKVX_현장 A-1.dat");
     return s;
 }
 
@@ -97,9 +97,9 @@ private slots:
                     {"SavePath", 444, 250, s.SaveFileSet.SavePath},
                     {"FileName1", 695, 250, s.SaveFileSet.FileName1},
                     {"FileName2", 946, 250, s.SaveFileSet.FileName2},
-                    {"_KVXSavePath", 1197, 250, s.SaveFileSet._KVXSavePath},
-                    {"_KVXFileName", 1448, 250, s.SaveFileSet._KVXFileName},
-                    {"_KVXSetPath", 1699, 255, s._KVXSetPath}};
+                    {"KVXSavePath", 1197, 250, s.SaveFileSet.KVXSavePath},
+                    {"KVXFileName", 1448, 250, s.SaveFileSet.KVXFileName},
+                    {"KVXSetPath", 1699, 255, s.KVXSetPath}};
         for (const auto& row : rows)
             QTest::newRow(row.name) << row.offset << row.capacity << row.text;
     }
@@ -145,8 +145,8 @@ private slots:
         Setup expected;
         expected.ScheduleSet.intervalMin = 60;
         expected.ScheduleSet.DelayMin = 5;
-        expected.SaveFileSet._KVXSavePath = QStringLiteral("D:\\KVX");
-        expected.SaveFileSet._KVXFileName = QStringLiteral("KVX_Result");
+        expected.SaveFileSet.KVXSavePath = QStringLiteral("D:\\KVX");
+        expected.SaveFileSet.KVXFileName = QStringLiteral("KVX_Result");
         QCOMPARE(u, expected);
         QVERIFY(!u.used());
     }

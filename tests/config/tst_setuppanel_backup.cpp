@@ -1,5 +1,6 @@
 // The settings backup group: "백업" writes "Setting_BackUp.csv" from the stored records, "복원"
 // reads a chosen file back into the tree and "Setting.dat", and refuses a damaged file as a whole.
+#include "common/CodePage.h"
 #include "common/ProgramFolder.h"
 #include "config/SettingsBackup.h"
 #include "config/SetupPanelHarness.h"
@@ -19,8 +20,8 @@ namespace {
 const QString kHeader = QStringLiteral(
     "TreeLevel,TreeIndex,TreeParentsIndex,DeviceName,LogID,Communication,COMPORT,Baudrate,Parity,"
     "StopBits,ModemNo,ModemType,Command,CallCMD,DiscntCMD,IP,Port,SchDown,SensorNoCheck,CheckSum,"
-    "DeleteDATAAfter,AppendData,intervalMin,DelayMin,_KVXCal,SavePath,FileName1,FileName2,"
-    "_KVXSetPath");
+    "DeleteDATAAfter,AppendData,intervalMin,DelayMin,KVXCal,SavePath,FileName1,FileName2,"
+    "KVXSetPath");
 
 // The records of X(Y 1,Z) as a backup stores them: names and paths with spaces.
 config::DeviceTable restoredTable() {
@@ -89,13 +90,13 @@ private slots:
         QVERIFY(h->dialogs.messages.isEmpty());
         QCOMPARE(h->viewShape(), QStringLiteral("X(Y 1,Z)"));
         QCOMPARE(h->modelShape(), h->viewShape());
-        QCOMPARE(h->state._Selected_index, -1);
+        QCOMPARE(h->state.nodes.Selected_index, -1);
         QCOMPARE(h->settingsBytes(), config::encodeTable(expected));
         for (QTreeWidgetItemIterator it(h->view()); *it; ++it)
             QCOMPARE(app::ui::TfLGX710_Main::treePicture(*it), (*it)->childCount() > 0 ? 3 : 1);
         QCOMPARE(h->node(QStringLiteral("Y 1"))->data, expected[1]);
         h->click(QStringLiteral("Y 1"));
-        QCOMPARE(h->state._Selected_index, 1);
+        QCOMPARE(h->state.nodes.Selected_index, 1);
         QCOMPARE(h->window.edtSaveFolder->text(), QStringLiteral("/data/site 1"));
         QVERIFY(h->window.ckbScheduleDownload->isChecked());
     }
@@ -137,8 +138,12 @@ private slots:
         QCOMPARE(h->viewShape(), test::kStandardShape);
         QCOMPARE(h->modelShape(), test::kStandardShape);
         QCOMPARE(h->settingsBytes(), before);
-        QCOMPARE(h->state._Selected_index, 1);
+        QCOMPARE(h->state.nodes.Selected_index, 1);
         QCOMPARE(h->view()->currentItem(), h->item(QStringLiteral("A")));
+        // The log keeps the message and why the line was refused.
+        const QString log = common::CodePage::decode(h->home.read(QStringLiteral("LogFile.Log")));
+        QVERIFY(log.contains(QStringLiteral("복원 거부: ") + h->dialogs.messages.first() +
+                             QStringLiteral(" (")));
     }
 
     void aCancelledRestoreRebuildsFromTheCurrentRecordsAndStoresThem() {
@@ -152,7 +157,7 @@ private slots:
         QCOMPARE(h->settingsBytes(), before);
         QCOMPARE(h->viewShape(), test::kStandardShape);
         QCOMPARE(h->modelShape(), test::kStandardShape);
-        QCOMPARE(h->state._Selected_index, -1);
+        QCOMPARE(h->state.nodes.Selected_index, -1);
         // Each node holds the stored record again, not the one the start-up pass built.
         QCOMPARE(h->node(QStringLiteral("A"))->data.PortSet.Parity, QStringLiteral("None"));
     }
@@ -172,9 +177,9 @@ private slots:
                  QStringList{QStringLiteral("Setting.dat을 저장할 수 없습니다.")});
         QCOMPARE(h->modelShape(), QStringLiteral("X(Y 1,Z)"));
         QCOMPARE(h->viewShape(), h->modelShape());
-        QCOMPARE(h->state._Selected_index, -1);
+        QCOMPARE(h->state.nodes.Selected_index, -1);
         h->click(QStringLiteral("Z"));
-        QCOMPARE(h->state._Selected_index, 2);
+        QCOMPARE(h->state.nodes.Selected_index, 2);
         QCOMPARE(h->window.lbeClickName->text(), QStringLiteral("Z"));
     }
 

@@ -2,10 +2,13 @@
 // save-folder picker and the Ctrl+Enter switch of the version maker button.
 #include "common/ProgramFolder.h"
 #include "config/SetupPanelHarness.h"
+#include "link/SerialPortNames.h"
+#include "link/ui/TerminalPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -36,9 +39,24 @@ private slots:
 
     // ---- showing a node
 
+    void theKvxGroupShowsOnlyForALoggerWithKvxAutoCalculation() {
+        QVERIFY(!h->window.grbKVXSetting->isVisible()); // at start, nothing selected
+        h->click(QStringLiteral("A"));
+        QVERIFY(!h->window.grbKVXSetting->isVisible());
+        h->window.ckbKVXCal->setChecked(true);
+        QTest::mouseClick(h->window.btnApply, Qt::LeftButton);
+        QVERIFY(h->window.grbKVXSetting->isVisible());
+        h->click(QStringLiteral("S1"));
+        QVERIFY(!h->window.grbKVXSetting->isVisible());
+        h->click(QStringLiteral("B"));
+        QVERIFY(!h->window.grbKVXSetting->isVisible());
+        h->click(QStringLiteral("A"));
+        QVERIFY(h->window.grbKVXSetting->isVisible());
+    }
+
     void clickingALoggerFillsThePanelAndTheLabels() {
         h->click(QStringLiteral("A"));
-        QCOMPARE(h->state._Selected_index, kSlotA);
+        QCOMPARE(h->state.nodes.Selected_index, kSlotA);
         auto& w = h->window;
         QCOMPARE(
             w.lbeDeviceInfo->text(),
@@ -49,8 +67,10 @@ private slots:
         QCOMPARE(w.lbeSelectedDeviceName->text(), QStringLiteral("A"));
         QCOMPARE(w.clbLogID->currentText(), QStringLiteral("01"));
         QCOMPARE(w.cbbTCPPortNo->currentText(), QStringLiteral("20002"));
-        QCOMPARE(w.cbbPortno->currentText(), QStringLiteral("COM4"));
-        QCOMPARE(w.cbbBaudrate->currentText(), QStringLiteral("9600"));
+        // "COM4" names the fourth listed port, when there is one; otherwise the box stays empty.
+        QCOMPARE(w.tabTerminal->cbbPortno->currentText(),
+                 link::deviceOfStoredPort(QStringLiteral("COM4"), link::listedSerialPorts()));
+        QCOMPARE(w.tabTerminal->cbbBaudrate->currentText(), QStringLiteral("9600"));
         QCOMPARE(w.edtInterval->text(), QStringLiteral("30"));
         QCOMPARE(w.edtDelay->text(), QStringLiteral("7"));
         QCOMPARE(w.edtSaveFolder->text(), QStringLiteral("/data/A"));
@@ -85,7 +105,7 @@ private slots:
         h->window.ckbKVXCal->setChecked(true);
         h->click(QStringLiteral("G"));
         auto& w = h->window;
-        QCOMPARE(h->state._Selected_index, 2);
+        QCOMPARE(h->state.nodes.Selected_index, 2);
         QVERIFY(w.lbeDeviceInfo->isHidden());
         QCOMPARE(w.lbeSelectedDeviceName->text(), QStringLiteral("G"));
         QCOMPARE(w.lbeClickName->text(), QStringLiteral("G"));
@@ -94,7 +114,8 @@ private slots:
                              w.edtSaveFile1, w.edtSaveFile2}) {
             QVERIFY2(e->text().isEmpty() && !e->isEnabled(), qPrintable(e->objectName()));
         }
-        for (QComboBox* c : {w.cbbTCPPortNo, w.clbModemType, w.cbbPortno, w.cbbBaudrate})
+        for (QComboBox* c :
+             {w.cbbTCPPortNo, w.clbModemType, w.tabTerminal->cbbPortno, w.tabTerminal->cbbBaudrate})
             QVERIFY2(c->currentText().isEmpty() && !c->isEnabled(), qPrintable(c->objectName()));
         for (QCheckBox* c : {w.ckbScheduleDownload, w.ckbSensorNoCheck, w.ckbKVXCal})
             QVERIFY(!c->isChecked() && !c->isEnabled());
@@ -107,12 +128,12 @@ private slots:
         QVERIFY(h->window.lbeDeviceInfo->isHidden());
         QTest::keyClick(h->view(), Qt::Key_Down);
         QCOMPARE(h->view()->currentItem(), h->item(QStringLiteral("A")));
-        QCOMPARE(h->state._Selected_index, kSlotA);
+        QCOMPARE(h->state.nodes.Selected_index, kSlotA);
         QVERIFY(!h->window.lbeDeviceInfo->isHidden());
         QCOMPARE(h->window.lbeClickName->text(), QStringLiteral("A"));
         QCOMPARE(h->window.cbbTCPPortNo->currentText(), QStringLiteral("20002"));
         QTest::keyClick(h->view(), Qt::Key_Up);
-        QCOMPARE(h->state._Selected_index, 0);
+        QCOMPARE(h->state.nodes.Selected_index, 0);
         QVERIFY(h->window.lbeDeviceInfo->isHidden());
         QVERIFY(!h->window.edtModemNo->isEnabled());
     }
@@ -164,7 +185,7 @@ private slots:
         QFETCH(int, delayMin);
         h->click(QStringLiteral("A"));
         h->window.clbModemType->setEditText(modemType);
-        h->window.cbbPortno->setEditText(portText);
+        h->window.tabTerminal->cbbPortno->setEditText(portText);
         h->window.edtInterval->setText(interval);
         h->window.edtDelay->setText(delay);
         QTest::mouseClick(h->window.btnApply, Qt::LeftButton);
@@ -177,6 +198,18 @@ private slots:
         QCOMPARE(h->node(QStringLiteral("A"))->data.DeviceSet.Communication, communication);
     }
 
+    void thePortBoxNeverShowsANameThatCannotOpenAndKeepsTheStoredPort() {
+        if (link::listedSerialPorts().size() >= 4) QSKIP("this machine lists a fourth serial port");
+        auto& w = h->window;
+        w.tabTerminal->cbbPortno->setEditText(QStringLiteral("/tmp/ttyA")); // the operator's choice
+        h->click(QStringLiteral("A"));                                      // stored: COM4
+        QCOMPARE(w.tabTerminal->cbbPortno->currentText(), QStringLiteral("/tmp/ttyA"));
+        w.edtInterval->setText(QStringLiteral("45"));
+        QTest::mouseClick(w.btnApply, Qt::LeftButton);
+        QCOMPARE(h->storedSlot(kSlotA).PortSet.COMPORT, 4); // the box was not touched
+        QCOMPARE(h->storedSlot(kSlotA).ScheduleSet.intervalMin, 45);
+    }
+
     void applyStoresEveryPanelFieldIntoTheNodesSlotOnly() {
         const QByteArray before = h->settingsBytes();
         h->click(QStringLiteral("A"));
@@ -184,7 +217,7 @@ private slots:
         w.clbLogID->setEditText(QStringLiteral("12"));
         w.edtModemNo->setText(QStringLiteral("010-9999-0000"));
         w.cbbTCPPortNo->setEditText(QStringLiteral("20100"));
-        w.cbbBaudrate->setEditText(QStringLiteral("115200"));
+        w.tabTerminal->cbbBaudrate->setEditText(QStringLiteral("115200"));
         w.ckbScheduleDownload->setChecked(false);
         w.ckbSensorNoCheck->setChecked(true);
         w.ckbKVXCal->setChecked(true);
@@ -202,12 +235,12 @@ private slots:
         QCOMPARE(s.ModemSet.CallCMD, QStringLiteral("20100"));
         QCOMPARE(s.PortSet.Baudrate, QStringLiteral("115200"));
         QVERIFY(s.PortSet.Parity.isEmpty() && s.PortSet.StopBits.isEmpty());
-        QVERIFY(!s.ScheduleSet.SchDown && s.ScheduleSet.SensorNoCheck && s.ScheduleSet._KVXCal);
+        QVERIFY(!s.ScheduleSet.SchDown && s.ScheduleSet.SensorNoCheck && s.ScheduleSet.KVXCal);
         QVERIFY(!s.ScheduleSet.CheckSum);
         QCOMPARE(s.SaveFileSet.SavePath, QStringLiteral("/data/계측 A"));
         QCOMPARE(s.SaveFileSet.FileName1, QStringLiteral("CR100"));
         QCOMPARE(s.SaveFileSet.FileName2, QStringLiteral("CR101"));
-        QCOMPARE(s._KVXSetPath, common::ProgramFolder::file(QStringLiteral("sKVX_A.dat")));
+        QCOMPARE(s.KVXSetPath, common::ProgramFolder::file(QStringLiteral("sKVX_A.dat")));
         QCOMPARE(withoutRecord(h->settingsBytes(), kSlotA), withoutRecord(before, kSlotA));
         QVERIFY(h->dialogs.messages.isEmpty());
     }
@@ -244,7 +277,7 @@ private slots:
         QCOMPARE(ports, listened ? QList<int>{listened} : QList<int>{});
         if (stored) {
             QVERIFY(h->dialogs.messages.isEmpty());
-            QCOMPARE(h->storedSlot(h->state._Selected_index).ModemSet.CallCMD, port);
+            QCOMPARE(h->storedSlot(h->state.nodes.Selected_index).ModemSet.CallCMD, port);
             return;
         }
         QCOMPARE(h->dialogs.messages,
@@ -299,11 +332,12 @@ private slots:
         QCOMPARE(s.DeviceSet.DeviceName, QStringLiteral("P01"));
         QCOMPARE(s.SaveFileSet.FileName1, QStringLiteral("P01"));
         QCOMPARE(s.SaveFileSet.FileName2, QStringLiteral("P01_backup"));
-        QCOMPARE(s._KVXSetPath, common::ProgramFolder::file(QStringLiteral("sKVX_P01.dat")));
+        QCOMPARE(s.KVXSetPath, common::ProgramFolder::file(QStringLiteral("sKVX_P01.dat")));
         QCOMPARE(h->window.edtSaveFile1->text(), QStringLiteral("P01"));
         QCOMPARE(h->window.edtSaveFile2->text(), QStringLiteral("P01_backup"));
         QCOMPARE(h->window.lbeClickName->text(), QStringLiteral("P01"));
         QCOMPARE(h->window.lbeSelectedDeviceName->text(), QStringLiteral("P01"));
+        QVERIFY(h->window.windowTitle().endsWith(QStringLiteral(" - P01"))); // the caption follows
     }
 
     void renamingToAnEmptyTextKeepsTheOldName_data() {
@@ -359,7 +393,10 @@ private slots:
         h->click(QStringLiteral("B"));
         h->dialogs.answers.enqueue(true);
         QTest::mouseClick(h->window.btnDeviceDel, Qt::LeftButton);
-        QCOMPARE(h->state._Selected_index, -1);
+        QCOMPARE(h->state.nodes.Selected_index, -1);
+        // A delete leaves nothing current; a node made current without a click is not shown.
+        QCOMPARE(h->view()->currentItem(), nullptr);
+        h->view()->setCurrentItem(h->item(QStringLiteral("A")));
         QTreeWidgetItem* current = h->view()->currentItem();
         QVERIFY(current);
         const QString name = current->text(0);

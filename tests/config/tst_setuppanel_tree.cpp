@@ -1,9 +1,11 @@
 // The device tree of the main window: start-up from "Setting.dat", add, add below, the node limit
 // and delete, driven through the window's buttons and read back from the stored file.
 #include "app/ui/Wiring.h"
+#include "common/CodePage.h"
 #include "common/ProgramFolder.h"
 #include "config/SetupPanelHarness.h"
 #include "config/SetupRules.h"
+#include "link/ui/TerminalPage.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -26,9 +28,18 @@ private slots:
         h->start();
         QCOMPARE(h->view()->topLevelItemCount(), 0);
         QCOMPARE(h->tree.count(), 0);
-        QCOMPARE(h->state._Selected_index, -1);
+        QCOMPARE(h->state.nodes.Selected_index, -1);
         QVERIFY(h->window.lbeDeviceInfo->text().isEmpty());
         QVERIFY(!QFile::exists(config::settingsPath()));
+    }
+
+    void aDamagedSettingsFileIsReportedInTheEventLog() {
+        QVERIFY(h->store(test::standardTable()));
+        QVERIFY(h->home.write(QStringLiteral("Setting.dat"), h->settingsBytes().left(3000)));
+        h->start();
+        const QString log = common::CodePage::decode(h->home.read(QStringLiteral("LogFile.Log")));
+        QVERIFY2(log.contains(QStringLiteral("설정 파일 손상 복구: Setting.dat 크기 3000")),
+                 qPrintable(log));
     }
 
     void startUpRebuildsTheStoredTreeWithSitePicturesAndSelectsNothing() {
@@ -41,7 +52,7 @@ private slots:
             QCOMPARE(app::ui::TfLGX710_Main::treePicture(*it), (*it)->childCount() > 0 ? 3 : 1);
         QCOMPARE(h->view()->currentItem(), nullptr);
         QVERIFY(h->view()->selectedItems().isEmpty());
-        QCOMPARE(h->state._Selected_index, -1);
+        QCOMPARE(h->state.nodes.Selected_index, -1);
         QCOMPARE(h->window.lbeSelectedDeviceName->text(), QStringLiteral("Device Name"));
         QVERIFY(h->window.lbeDeviceInfo->text().isEmpty());
         QCOMPARE(h->window.PageControl1->currentWidget(), h->window.tabSetup);
@@ -99,8 +110,8 @@ private slots:
         QCOMPARE(r.ScheduleSet.SchDown, schedule);
         // Apply never keeps these: the pass really rebuilt the record.
         QVERIFY(r.PortSet.Parity.isEmpty() && r.PortSet.StopBits.isEmpty());
-        QCOMPARE(r._KVXSetPath, common::ProgramFolder::file(QStringLiteral("sKVX_") + name +
-                                                            QStringLiteral(".dat")));
+        QCOMPARE(r.KVXSetPath, common::ProgramFolder::file(QStringLiteral("sKVX_") + name +
+                                                           QStringLiteral(".dat")));
     }
 
     void theWholeWiringLoadsTheStoredTreeAtStartUp() {
@@ -112,7 +123,7 @@ private slots:
         QCOMPARE(SetupPanelHarness::shapeOf(window.ProjectView->topLevelItem(0)),
                  QStringLiteral("S1(A,G(B,C(D)))"));
         QCOMPARE(window.ProjectView->topLevelItemCount(), 2);
-        QCOMPARE(state._Selected_index, -1);
+        QCOMPARE(state.nodes.Selected_index, -1);
         QCOMPARE(window.ProjectView->currentItem(), nullptr);
     }
 
@@ -138,7 +149,7 @@ private slots:
         QCOMPARE(s.SaveFileSet.FileName2, QStringLiteral("NewDevice_backup"));
         QCOMPARE(s.SaveFileSet.SavePath, common::ProgramFolder::file(QStringLiteral("Data")));
         QVERIFY(!h->storedSlot(1).used());
-        QCOMPARE(h->state._Selected_index, -1);
+        QCOMPARE(h->state.nodes.Selected_index, -1);
         QVERIFY(h->dialogs.messages.isEmpty());
     }
 
@@ -200,7 +211,7 @@ private slots:
         if (!selected.isEmpty()) {
             // The selection stays and the panel shows it again.
             QCOMPARE(h->view()->currentItem(), h->item(selected));
-            QCOMPARE(h->state._Selected_index, h->tree.indexOf(h->node(selected)));
+            QCOMPARE(h->state.nodes.Selected_index, h->tree.indexOf(h->node(selected)));
         }
         if (button == QLatin1String("btnDeviceSubAdd")) {
             QVERIFY(h->item(selected)->isExpanded());
@@ -292,7 +303,7 @@ private slots:
         QVERIFY(h->store(test::standardTable()));
         h->start();
         h->click(selected);
-        const int index = h->state._Selected_index;
+        const int index = h->state.nodes.Selected_index;
         h->dialogs.answers.enqueue(yes);
         h->window.PageControl1->setCurrentWidget(h->window.tabTerminal);
         QTest::mouseClick(h->window.btnDeviceDel, Qt::LeftButton);
@@ -303,9 +314,14 @@ private slots:
         QCOMPARE(h->viewShape(), shape);
         QCOMPARE(h->modelShape(), shape);
         QCOMPARE(h->storedNames(), stored);
-        QCOMPARE(h->state._Selected_index, yes ? -1 : index);
+        QCOMPARE(h->state.nodes.Selected_index, yes ? -1 : index);
         QVERIFY(h->window.tmrMonitoring.isActive());
         if (yes) {
+            // Nothing is selected now, and the display shows no deleted node.
+            QCOMPARE(h->view()->currentItem(), nullptr);
+            QCOMPARE(h->window.lbeSelectedDeviceName->text(), QStringLiteral("Device Name"));
+            QVERIFY(h->window.lbeDeviceInfo->text().isEmpty());
+            QCOMPARE(h->window.windowTitle(), h->state.Version);
             // The levels follow the remaining tree, slot by slot.
             const config::DeviceTable table = h->storedTable();
             for (int k = 0; k < h->tree.count(); ++k)

@@ -63,7 +63,7 @@ private slots:
                                                  QStringLiteral("CR001"),
                                                  {},
                                                  {}}));
-        QCOMPARE(r._KVXSetPath, folder.path(QStringLiteral("sKVX_터널 1.dat")));
+        QCOMPARE(r.KVXSetPath, folder.path(QStringLiteral("sKVX_터널 1.dat")));
     }
 
     void applyOfATopLevelNodeHasNoParentPosition() {
@@ -81,7 +81,7 @@ private slots:
         const Setup r = SetUpApply(p, QString(120, QLatin1Char('N')), *n);
         QCOMPARE(r.DeviceSet.DeviceName, QString(100, QLatin1Char('N')));
         QCOMPARE(r.DeviceSet.LogID, QStringLiteral("12"));
-        QCOMPARE(r._KVXSetPath,
+        QCOMPARE(r.KVXSetPath,
                  folder.path(QStringLiteral("sKVX_") + QString(100, QLatin1Char('N')) +
                              QStringLiteral(".dat")));
     }
@@ -251,7 +251,7 @@ private slots:
         expectBelow.ModemSet.CallCMD = p.TCPPortNo;
         expectBelow.ScheduleSet.intervalMin = 30;
         expectBelow.ScheduleSet.DelayMin = 2;
-        expectBelow.ScheduleSet._KVXCal = true;
+        expectBelow.ScheduleSet.KVXCal = true;
         QCOMPARE(newNodeForAddBelow(p, *parent), expectBelow);
     }
 

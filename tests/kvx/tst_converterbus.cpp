@@ -120,7 +120,7 @@ private slots:
         QVERIFY(s.started);
         silence(s, QStringLiteral("#kvx_read000 243"));
         QObject::connect(&s.rig.state, &app::RunState::statusChanged, [&](int panel) {
-            if (panel == 2 && s.rig.state._Time_Out == 3) s.rig.state.Stop_flg();
+            if (panel == 2 && s.rig.state.exchange.Time_Out == 3) s.rig.state.Stop_flg();
         });
         QVERIFY(!kvx::TCP_ReadKVX_ConvInfo(s.kvx, s.node, true));
         QCOMPARE(s.dialogs.messages, QStringList{"KVX 컨버터 정보를 읽을 수 가 없습니다."});
@@ -137,8 +137,8 @@ private slots:
         QFETCH(int, slotOffset);
         SimulatedConverter s(0);
         QVERIFY(s.started);
-        s.rig.state._DeviceInfo[s.node].ModemSet.CallCMD =
-            QString::number(s.rig.state._Default_Port + slotOffset);
+        s.rig.state.nodes.DeviceInfo[s.node].ModemSet.CallCMD =
+            QString::number(s.rig.state.clients.Default_Port + slotOffset);
         QVERIFY(!kvx::ConverterInformation(s.kvx, s.node));
         QVERIFY(!kvx::NXLCANPowerButton(s.kvx, s.node, true));
         QFETCH(QStringList, messages);
@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(s.dialogs.messages, QStringList{done});
         QCOMPARE(s.rig.state.status(3), done);
         QCOMPARE(s.kvx.progress(), 100);
-        QVERIFY(s.rig.state._Result);
+        QVERIFY(s.rig.state.exchange.Result);
     }
 
     void powerFailuresAreShown_data() {
@@ -188,7 +188,7 @@ private slots:
         s.script().setFor(silent, quiet);
         s.script().setFor(QStringLiteral("#Power00 on"), {}); // the switch itself still works
         QVERIFY(!kvx::NXLCANPowerOn(s.kvx, s.node, true));
-        QVERIFY(!s.rig.state._Result);
+        QVERIFY(!s.rig.state.exchange.Result);
         QFETCH(QString, message);
         QCOMPARE(s.dialogs.messages, QStringList{message});
         QStringList heard = s.take();

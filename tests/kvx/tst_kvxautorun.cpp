@@ -22,12 +22,12 @@ Setup logger(const ProgramFolderFixture& home, const QString& name) {
     Setup s;
     s.DeviceSet.DeviceName = name;
     s.ScheduleSet.SchDown = true;
-    s.ScheduleSet._KVXCal = true;
+    s.ScheduleSet.KVXCal = true;
     s.SaveFileSet.SavePath = home.path(QStringLiteral("Data"));
     s.SaveFileSet.FileName1 = name;
     s.SaveFileSet.FileName2 = name + QStringLiteral("_backup");
-    s.SaveFileSet._KVXSavePath = home.path(QStringLiteral("KVX"));
-    s.SaveFileSet._KVXFileName = name + QStringLiteral("_KVX");
+    s.SaveFileSet.KVXSavePath = home.path(QStringLiteral("KVX"));
+    s.SaveFileSet.KVXFileName = name + QStringLiteral("_KVX");
     return s;
 }
 
@@ -194,8 +194,8 @@ private slots:
         Setup s = logger(home, "A");
         if (name == "A_Back") s.SaveFileSet.FileName1 = "A_Back_BackUp";
         QDir().mkpath(home.path("KVX"));
-        s.SaveFileSet._KVXSavePath = folder.isEmpty() ? QString() : home.path(folder);
-        s.SaveFileSet._KVXFileName = name;
+        s.SaveFileSet.KVXSavePath = folder.isEmpty() ? QString() : home.path(folder);
+        s.SaveFileSet.KVXFileName = name;
         storeGroups("A", 0, 1, 1);
         download(s, kLine1);
         const QString expected = message.isEmpty() ? kWrongResultLocation : message;

@@ -16,8 +16,8 @@ constexpr int kSlot = 5;
 
 // What a route leaves behind: the pane's lines joined by LF, or the accumulation buffer as is.
 QString routedText(app::RunState& s, int route) {
-    if (route == 91) return s._SchDown1[kSlot];
-    if (route == 92) return s._SchDown2[kSlot];
+    if (route == 91) return s.clients.SchDown1[kSlot];
+    if (route == 92) return s.clients.SchDown2[kSlot];
     common::LineList* pane = s.paneForRoute(route);
     return pane ? pane->text() : QString();
 }
@@ -61,7 +61,7 @@ private slots:
                             const QString& buffer, qint64 bytes, const QString& routed) {
             QTest::newRow(name) << lines << route << fsize << buffer << bytes << routed;
         };
-        // Year repair (_NowYear is "23").
+        // Year repair (NowYear is "23").
         row("Time Read with 08 at characters 11-12 gets the PC year",
             {"Time Read 08-06-08 14:30:00"}, 4, 0, "Time Read 23-06-08 14:30:00", 29,
             "Time Read 23-06-08 14:30:00");
@@ -110,15 +110,15 @@ private slots:
         QFETCH(int, route);
         QFETCH(int, fsizeIndex);
         app::RunState s;
-        s._Default_Port = kBase;
-        s._NowYear = QStringLiteral("23");
-        s._RxTypeIndex = route;
-        s._FsizeIndex = fsizeIndex;
+        s.clients.Default_Port = kBase;
+        s.NowYear = QStringLiteral("23");
+        s.exchange.RxTypeIndex = route;
+        s.exchange.FsizeIndex = fsizeIndex;
         for (const QString& line : std::as_const(lines))
             ReceiveRules::processLine(s, kBase + kSlot, line);
 
-        QTEST(s._ClientBuff[kSlot], "buffer");
-        QTEST(s._FileSize[kSlot], "bytes");
+        QTEST(s.clients.ClientBuff[kSlot], "buffer");
+        QTEST(s.clients.FileSize[kSlot], "bytes");
         QFETCH(QString, routed);
         QCOMPARE(everyPaneText(s), routed); // nothing lands anywhere else
     }
@@ -132,12 +132,13 @@ private slots:
     void aPortWhoseSlotIsOutsideTheTablesTouchesNothing() {
         QFETCH(int, port);
         app::RunState s;
-        s._Default_Port = kBase;
-        s._RxTypeIndex = 91;
+        s.clients.Default_Port = kBase;
+        s.exchange.RxTypeIndex = 91;
         ReceiveRules::processLine(s, port, QStringLiteral("08 data"));
-        const qint64 total = std::accumulate(s._FileSize.cbegin(), s._FileSize.cend(), qint64(0));
+        const qint64 total =
+            std::accumulate(s.clients.FileSize.cbegin(), s.clients.FileSize.cend(), qint64(0));
         QCOMPARE(total, qint64(0));
-        QVERIFY(std::all_of(s._SchDown1.cbegin(), s._SchDown1.cend(),
+        QVERIFY(std::all_of(s.clients.SchDown1.cbegin(), s.clients.SchDown1.cend(),
                             [](const QString& t) { return t.isEmpty(); }));
     }
 

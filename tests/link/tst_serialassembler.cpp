@@ -1,4 +1,5 @@
 #include "app/RunState.h"
+#include "common/CodePage.h"
 #include "link/SerialLineAssembler.h"
 #include "support/ProgramFolderFixture.h"
 
@@ -13,8 +14,8 @@ private slots:
         QTest::addColumn<QString>("nowYear");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("shown");  // lines in the terminal pane
-        QTest::addColumn<QString>("lastLine");   // _Buff
-        QTest::addColumn<QString>("unfinished"); // _BuffTemp
+        QTest::addColumn<QString>("lastLine");   // Buff
+        QTest::addColumn<QString>("unfinished"); // BuffTemp
 
         const QStringList none;
         QTest::newRow("clock reply gets the year, LF ignored")
@@ -64,22 +65,22 @@ private slots:
         // Whole at once and one byte per read must give the same result.
         for (const bool bytewise : {false, true}) {
             app::RunState s;
-            s._NowYear = nowYear;
+            s.NowYear = nowYear;
             link::SerialLineAssembler assembler(s);
             if (bytewise)
                 for (char b : bytes)
                     assembler.feed(QByteArray(1, b));
             else
                 assembler.feed(bytes);
-            QCOMPARE(s.mmoRxTemp.lines(), shown);
-            QCOMPARE(s._Buff, lastLine);
-            QCOMPARE(s._BuffTemp, unfinished);
+            QCOMPARE(s.panes.mmoRxTemp.lines(), shown);
+            QCOMPARE(s.exchange.Buff, lastLine);
+            QCOMPARE(s.exchange.BuffTemp, unfinished);
         }
     }
 
     void feedReturnsEveryCompletedLineInOrder() {
         app::RunState s;
-        s._NowYear = QStringLiteral("23");
+        s.NowYear = QStringLiteral("23");
         link::SerialLineAssembler assembler(s);
         QCOMPARE(assembler.feed("one\r\n\r\ntwo\r\nthr"), (QStringList{"one", "", "two"}));
         QCOMPARE(assembler.feed("ee\r"), QStringList{"three"});
@@ -90,17 +91,17 @@ private slots:
         link::SerialLineAssembler assembler(s);
         assembler.feed("ab\r\n");
         assembler.feed(QByteArray("\xbc\xad", 2));
-        QCOMPARE(s._FileSize[0], qint64(6));
-        QCOMPARE(s._FileSize[1], qint64(0));
+        QCOMPARE(s.clients.FileSize[0], qint64(6));
+        QCOMPARE(s.clients.FileSize[1], qint64(0));
     }
 
     void aDoubleByteCharacterSplitAcrossReadsIsKeptWhole() {
         app::RunState s;
         link::SerialLineAssembler assembler(s);
         assembler.feed("x\xbc");
-        QCOMPARE(s._BuffTemp, QStringLiteral("x"));
+        QCOMPARE(s.exchange.BuffTemp, QStringLiteral("x"));
         assembler.feed("\xad\r");
-        QCOMPARE(s._Buff, QStringLiteral("x서"));
+        QCOMPARE(s.exchange.Buff, QStringLiteral("x서"));
     }
 
     void aLineWithoutCrIsCutAtTheCapAndHandedOn() {
@@ -109,9 +110,11 @@ private slots:
         link::SerialLineAssembler assembler(s, 8);
         const QStringList lines = assembler.feed(QByteArray("abcdefghijklmnopqrst"));
         QCOMPARE(lines, (QStringList{"abcdefgh", "ijklmnop"}));
-        QCOMPARE(s.mmoRxTemp.lines(), lines);
-        QCOMPARE(s._BuffTemp, QStringLiteral("qrst"));
-        QVERIFY(home.read("LogFile.Log").contains("Serial line cut at 8 characters"));
+        QCOMPARE(s.panes.mmoRxTemp.lines(), lines);
+        QCOMPARE(s.exchange.BuffTemp, QStringLiteral("qrst"));
+        QVERIFY(
+            home.read("LogFile.Log")
+                .contains(common::CodePage::encode(QStringLiteral("시리얼 수신 줄 8자에서 자름"))));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "app/RunState.h"
 #include "link/SerialLink.h"
+#include "link/SerialPortNames.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/PtyPair.h"
 
@@ -24,7 +25,7 @@ class tst_SerialLink : public QObject {
     // Starts the pair and opens the logger's end; the link's end is left to the test.
     bool setUp(Bench& b) {
         if (!b.pty.start()) return false;
-        b.state._NowYear = QStringLiteral("23");
+        b.state.NowYear = QStringLiteral("23");
         b.logger.setPortName(b.pty.pathB());
         return b.logger.open(QIODevice::ReadWrite);
     }
@@ -86,11 +87,11 @@ private slots:
         QSignalSpy lines(&b.link, &link::SerialLink::lineReceived);
         b.logger.write("Time Read 08 06 12\r\n2008-06-01,10:00:00\r\n\r\n");
         b.logger.write("partial 08-");
-        QTRY_COMPARE(b.state._BuffTemp, QStringLiteral("partial 23-"));
-        QCOMPARE(b.state.mmoRxTemp.lines(),
+        QTRY_COMPARE(b.state.exchange.BuffTemp, QStringLiteral("partial 23-"));
+        QCOMPARE(b.state.panes.mmoRxTemp.lines(),
                  (QStringList{"Time Read 23 06 12", "2023-06-01,10:00:00"}));
         QCOMPARE(lines.count(), 3);
-        QCOMPARE(b.state._FileSize[0], qint64(54));
+        QCOMPARE(b.state.clients.FileSize[0], qint64(54));
     }
 
     void writeSendsTheBytesUnchanged_data() {
@@ -109,6 +110,34 @@ private slots:
         QCOMPARE(readFrom(b.logger, int(bytes.size())), bytes);
     }
 
+    void aStoredPortNamesOnlyADeviceThatExists_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("device");
+        const QStringList two{"ttyS0", "ttyUSB0"};
+        QTest::newRow("COM2 is the second listed port") << "COM2" << two << "ttyUSB0";
+        QTest::newRow("any letter case") << "com1" << two << "ttyS0";
+        QTest::newRow("COM3 with two listed names nothing") << "COM3" << two << "";
+        QTest::newRow("COM0 names nothing") << "COM0" << two << "";
+        QTest::newRow("nothing listed") << "COM1" << QStringList{} << "";
+        QTest::newRow("an existing device path names itself") << "/dev/null" << two << "/dev/null";
+        QTest::newRow("a missing device path names nothing") << "/dev/ttyMissing9" << two << "";
+        QTest::newRow("other text names nothing") << "7" << two << "";
+    }
+    void aStoredPortNamesOnlyADeviceThatExists() {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, listed);
+        QTEST(link::deviceOfStoredPort(stored, listed), "device");
+    }
+
+    void aListedPortIsStoredByItsNumber() {
+        const QStringList two{"ttyS0", "ttyUSB0"};
+        QCOMPARE(link::storedPortOfBox(QStringLiteral("ttyUSB0"), two), QStringLiteral("COM2"));
+        QCOMPARE(link::storedPortOfBox(QStringLiteral("COM7"), two), QStringLiteral("COM7"));
+        QCOMPARE(link::storedPortOfBox(QStringLiteral("/tmp/ttyA"), two),
+                 QStringLiteral("/tmp/ttyA"));
+    }
+
     void theOtherEndVanishingClosesThePortOnce() {
         Bench b;
         QVERIFY2(setUp(b), qPrintable(b.pty.error()));
@@ -122,7 +151,7 @@ private slots:
         QCOMPARE(lost.count(), 1);
         QCOMPARE(closed.count(), 1);
         QVERIFY(b.state.status(0).isEmpty());
-        QVERIFY(b.state.status(4).startsWith(QStringLiteral("Serial port lost: ")));
+        QVERIFY(b.state.status(4).startsWith(QStringLiteral("시리얼 포트 끊김: ")));
         QVERIFY(!b.link.write("x"));
     }
 
@@ -135,7 +164,7 @@ private slots:
         QVERIFY(!b.link.isOpen());
         QVERIFY(b.link.TCP_ComportOpen(b.pty.pathA(), 115200));
         b.logger.write("again\r");
-        QTRY_COMPARE(b.state._Buff, QStringLiteral("again"));
+        QTRY_COMPARE(b.state.exchange.Buff, QStringLiteral("again"));
         QCOMPARE(closed.count(), 1);
     }
 };

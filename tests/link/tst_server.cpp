@@ -2,6 +2,7 @@
 #include "common/TimeSource.h"
 #include "link/LineFramer.h"
 #include "link/LoggerServer.h"
+#include "link/Transaction.h"
 #include "support/ConnectedLogger.h"
 #include "support/FakeModem.h"
 #include "support/ServerRig.h"
@@ -9,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+
 #include <QtTest>
 
 using namespace lgx;
@@ -52,7 +54,7 @@ private slots:
         QCOMPARE(rig.server.boundPorts(), rig.loggerPorts());
         QCOMPARE(rig.server.listeningPorts(), (QList<quint16>{rig.port(1), rig.port(5)}));
         QCOMPARE(rig.state.status(4), QStringLiteral("서버 실행 - 23-06-08 14:30:00"));
-        QVERIFY(rig.state._ConnectChange_flg);
+        QVERIFY(rig.state.exchange.ConnectChange_flg);
         QVERIFY(canConnect(rig.port(5)));
     }
 
@@ -65,14 +67,14 @@ private slots:
         FakeModem older, newer;
         QVERIFY(rig.dialIn(older, 5));
         QVERIFY(rig.dialIn(newer, 5));
-        QCOMPARE(rig.state._Client_Connect_Cnt[5], 2);
-        QCOMPARE(rig.state._Client_DisConnect_Cnt[5], 0);
+        QCOMPARE(rig.state.clients.Client_Connect_Cnt[5], 2);
+        QCOMPARE(rig.state.clients.Client_DisConnect_Cnt[5], 0);
         QCOMPARE(rig.state.status(4), "PorNo[" + port + "] 2번째 연결- 23-06-08 14:30:00");
 
         older.hangUp();
-        QTRY_COMPARE(rig.state._Client_DisConnect_Cnt[5], 1);
-        QCOMPARE(rig.state._Client_Connect_Cnt[5], 2);
-        QVERIFY(rig.state._Client_Connect_flg[5]);
+        QTRY_COMPARE(rig.state.clients.Client_DisConnect_Cnt[5], 1);
+        QCOMPARE(rig.state.clients.Client_Connect_Cnt[5], 2);
+        QVERIFY(rig.state.clients.Client_Connect_flg[5]);
         QCOMPARE(rig.state.status(4), "PorNo[" + port + "] 2번째 연결- 23-06-08 14:30:00");
         const QStringList entries = logLines(rig);
         QCOMPARE(entries.size(), 4);
@@ -83,9 +85,9 @@ private slots:
                                  }));
 
         newer.hangUp();
-        QTRY_VERIFY(!rig.state._Client_Connect_flg[5]);
-        QCOMPARE(rig.state._Client_Connect_Cnt[5], 0);
-        QCOMPARE(rig.state._Client_DisConnect_Cnt[5], 0);
+        QTRY_VERIFY(!rig.state.clients.Client_Connect_flg[5]);
+        QCOMPARE(rig.state.clients.Client_Connect_Cnt[5], 0);
+        QCOMPARE(rig.state.clients.Client_DisConnect_Cnt[5], 0);
         QCOMPARE(logLines(rig).last(), "PorNo[" + port + "] 2번째 끊김- 23-06-08 14:30:00");
     }
 
@@ -98,9 +100,9 @@ private slots:
         QVERIFY(rig.dialIn(second, 5));
         QVERIFY(rig.dialIn(third, 5));
         first.hangUp();
-        QTRY_COMPARE(rig.state._Client_DisConnect_Cnt[5], 2); // 3/1 becomes 3/2
-        QCOMPARE(rig.state._Client_Connect_Cnt[5], 3);
-        QVERIFY(rig.state._Client_Connect_flg[5]);
+        QTRY_COMPARE(rig.state.clients.Client_DisConnect_Cnt[5], 2); // 3/1 becomes 3/2
+        QCOMPARE(rig.state.clients.Client_Connect_Cnt[5], 3);
+        QVERIFY(rig.state.clients.Client_Connect_flg[5]);
     }
 
     void theSlotHoldsTheNewestConnectionAndSendsGoThere() {
@@ -111,12 +113,47 @@ private slots:
         QVERIFY(rig.dialIn(older, 5));
         QVERIFY(rig.dialIn(newer, 5));
         QSignalSpy changed(&rig.server, &LoggerServer::connectionChanged);
-        QVERIFY(rig.state._ClientAContext[5]->write("ping\r\n"));
+        QVERIFY(rig.state.clients.ClientAContext[5]->write("ping\r\n"));
         QTRY_COMPARE(newer.received(), QStringList{"ping"});
         QVERIFY(older.received().isEmpty());
         newer.hangUp();
         QTRY_COMPARE(changed.size(), 1);
         QCOMPARE(changed.first().first().toInt(), 5);
+    }
+
+    void overlappingConnectionsSendOnTheNewestOpenOne_data() {
+        QTest::addColumn<int>("dialled");
+        QTest::addColumn<QList<int>>("closing"); // in this order, by dial order
+        QTest::addColumn<int>("receiver");       // -1: the slot shows not connected
+        QTest::newRow("the newer of two closes first") << 2 << QList<int>{1} << 0;
+        QTest::newRow("the two oldest of three close") << 3 << QList<int>{0, 1} << 2;
+        QTest::newRow("the newest and the middle of three close") << 3 << QList<int>{2, 1} << 0;
+        QTest::newRow("the middle of three closes") << 3 << QList<int>{1} << 2;
+        QTest::newRow("all close") << 2 << QList<int>{1, 0} << -1;
+    }
+    void overlappingConnectionsSendOnTheNewestOpenOne() {
+        QFETCH(int, dialled);
+        QFETCH(QList<int>, closing);
+        QFETCH(int, receiver);
+        ServerRig rig;
+        rig.addLogger(0, 5);
+        QVERIFY(rig.start());
+        std::vector<std::unique_ptr<FakeModem>> modems;
+        for (int i = 0; i < dialled; ++i) {
+            modems.push_back(std::make_unique<FakeModem>());
+            QVERIFY(rig.dialIn(*modems.back(), 5));
+        }
+        for (int i = 0; i < closing.size(); ++i) {
+            modems[size_t(closing[i])]->hangUp();
+            QTRY_COMPARE(logLines(rig).last().contains(QStringLiteral("번째 끊김")), true);
+            QTRY_COMPARE(logLines(rig).filter(QStringLiteral("끊김")).size(), i + 1);
+        }
+        QCOMPARE(rig.state.slotConnected(5), receiver >= 0);
+        QCOMPARE(link::sendLine(rig.state, 5, QStringLiteral("ping")), receiver >= 0);
+        if (receiver < 0) return;
+        QTRY_COMPARE(modems[size_t(receiver)]->received(), QStringList{"ping"});
+        for (int i = 0; i < dialled; ++i)
+            if (i != receiver) QVERIFY(modems[size_t(i)]->received().isEmpty());
     }
 
     void stoppingClosesConnectionsAndMarksLoggersNotConnected() {
@@ -131,7 +168,7 @@ private slots:
         QVERIFY(!rig.server.isRunning());
         QCOMPARE(running.size(), 1);
         QCOMPARE(running.first().first().toBool(), false);
-        QVERIFY(!rig.state._Client_Connect_flg[2]);
+        QVERIFY(!rig.state.clients.Client_Connect_flg[2]);
         QCOMPARE(rig.state.status(4), QStringLiteral("서버 중지 - 23-06-08 15:00:00"));
         QTRY_VERIFY(!modem.isConnected());
         QVERIFY(!canConnect(rig.port(2)));
@@ -140,13 +177,13 @@ private slots:
     void startingResetsTheCountersOfBoundSlots() {
         ServerRig rig;
         rig.addLogger(0, 3);
-        rig.state._Client_Connect_Cnt[3] = 4;
-        rig.state._Client_DisConnect_Cnt[3] = 2;
-        rig.state._Client_Connect_Cnt[7] = 4; // not a logger port: untouched
+        rig.state.clients.Client_Connect_Cnt[3] = 4;
+        rig.state.clients.Client_DisConnect_Cnt[3] = 2;
+        rig.state.clients.Client_Connect_Cnt[7] = 4; // not a logger port: untouched
         QVERIFY(rig.start());
-        QCOMPARE(rig.state._Client_Connect_Cnt[3], 0);
-        QCOMPARE(rig.state._Client_DisConnect_Cnt[3], 0);
-        QCOMPARE(rig.state._Client_Connect_Cnt[7], 4);
+        QCOMPARE(rig.state.clients.Client_Connect_Cnt[3], 0);
+        QCOMPARE(rig.state.clients.Client_DisConnect_Cnt[3], 0);
+        QCOMPARE(rig.state.clients.Client_Connect_Cnt[7], 4);
     }
 
     void bindingFollowsTheBaseAndSlotRules_data() {
@@ -169,7 +206,7 @@ private slots:
         QFETCH(QStringList, bound);
         QFETCH(QList<int>, listening);
         ServerRig rig(254);
-        const int base = rig.state._Default_Port;
+        const int base = rig.state.clients.Default_Port;
         const auto toText = [base](const QString& offset) {
             if (!offset.contains(QLatin1Char('+')) && !offset.startsWith(QLatin1Char('-')))
                 return offset;
@@ -227,7 +264,7 @@ private slots:
         QVERIFY(rig.server.boundPorts().contains(QString::number(rig.port(6))));
         FakeModem modem;
         QVERIFY(rig.dialIn(modem, 6));
-        QVERIFY(rig.state._Client_Connect_flg[6]);
+        QVERIFY(rig.state.clients.Client_Connect_flg[6]);
     }
 
     void linesOfAConnectionArriveInOrderAndCountEveryByte() {
@@ -235,15 +272,15 @@ private slots:
         QVERIFY(c.started);
         ServerRig& rig = c.rig;
         FakeModem& modem = c.modem;
-        rig.state._RxTypeIndex = 21;
+        rig.state.exchange.RxTypeIndex = 21;
         QByteArray burst;
         for (int i = 0; i < 5000; ++i)
             burst += "line " + QByteArray::number(i) + "\r\n";
         modem.send(burst);
-        QTRY_COMPARE(rig.state.mmoDown1.count(), 5000);
-        QCOMPARE(rig.state.mmoDown1.lines().first(), QStringLiteral("line 0"));
-        QCOMPARE(rig.state.mmoDown1.lines().last(), QStringLiteral("line 4999"));
-        QCOMPARE(rig.state._FileSize[8], qint64(burst.size()));
+        QTRY_COMPARE(rig.state.panes.mmoDown1.count(), 5000);
+        QCOMPARE(rig.state.panes.mmoDown1.lines().first(), QStringLiteral("line 0"));
+        QCOMPARE(rig.state.panes.mmoDown1.lines().last(), QStringLiteral("line 4999"));
+        QCOMPARE(rig.state.clients.FileSize[8], qint64(burst.size()));
     }
 
     void binaryBytesAreCountedByteForByte() {
@@ -252,9 +289,9 @@ private slots:
         ServerRig& rig = c.rig;
         FakeModem& modem = c.modem;
         modem.send(QByteArray("\x00\xff\x80\x01z9\n", 7));
-        QTRY_COMPARE(rig.state._FileSize[8], qint64(8));
-        QCOMPARE(rig.state._ClientBuff[8].size(), 6);
-        QCOMPARE(rig.state._ClientBuff[8].at(1), QChar(0xff));
+        QTRY_COMPARE(rig.state.clients.FileSize[8], qint64(8));
+        QCOMPARE(rig.state.clients.ClientBuff[8].size(), 6);
+        QCOMPARE(rig.state.clients.ClientBuff[8].at(1), QChar(0xff));
     }
 
     void anOverlongLineIsCutAndLogged() {
@@ -264,10 +301,11 @@ private slots:
         FakeModem& modem = c.modem;
         const qsizetype cap = link::LineFramer::kDefaultCap;
         modem.send(QByteArray(cap + 10, 'x') + "\r\n");
-        QTRY_COMPARE(rig.state._FileSize[8], qint64(cap + 2 + 10 + 2));
-        QCOMPARE(rig.state._ClientBuff[8], QString(10, QLatin1Char('x')));
+        QTRY_COMPARE(rig.state.clients.FileSize[8], qint64(cap + 2 + 10 + 2));
+        QCOMPARE(rig.state.clients.ClientBuff[8], QString(10, QLatin1Char('x')));
         const QString port = QString::number(rig.port(8));
-        QVERIFY(rig.state.status(4).startsWith("PorNo[" + port + "] line longer than"));
+        QVERIFY(rig.state.status(4).startsWith("PorNo[" + port + "] " + QString::number(cap) +
+                                               "바이트를 넘는 줄"));
         QVERIFY(logLines(rig).last().contains(QString::number(cap)));
     }
 
@@ -276,11 +314,11 @@ private slots:
         QVERIFY(c.started);
         ServerRig& rig = c.rig;
         FakeModem& modem = c.modem;
-        rig.state._RxTypeIndex = 91;
+        rig.state.exchange.RxTypeIndex = 91;
         modem.send("a\r\nb\r\ntail without LF");
         modem.hangUp();
-        QTRY_VERIFY(!rig.state._Client_Connect_flg[8]);
-        QCOMPARE(rig.state._SchDown1[8], QStringLiteral("a\r\nb\r\n"));
+        QTRY_VERIFY(!rig.state.clients.Client_Connect_flg[8]);
+        QCOMPARE(rig.state.clients.SchDown1[8], QStringLiteral("a\r\nb\r\n"));
     }
 
     void theLoopbackAddressIsListedLast() {

@@ -2,6 +2,7 @@
 // in over loopback.
 #include "app/ui/MainWindow.h"
 #include "common/TimeSource.h"
+#include "link/Transaction.h"
 #include "support/SimulatedLogger.h"
 #include "support/WindowRig.h"
 
@@ -73,7 +74,8 @@ private slots:
         SimulatedLogger& a = dial(QStringLiteral("00"), 1);
         SimulatedLogger& b = dial(QStringLiteral("01"), 2);
         QVERIFY(a.modem.isConnected() && b.modem.isConnected());
-        QTRY_VERIFY(rig->state._Client_Connect_flg[1] && rig->state._Client_Connect_flg[2]);
+        QTRY_VERIFY(rig->state.clients.Client_Connect_flg[1] &&
+                    rig->state.clients.Client_Connect_flg[2]);
         QTRY_COMPARE(rig->picture(WindowRig::kLoggerA), 2);
         QTRY_COMPARE(rig->picture(WindowRig::kLoggerB), 2);
         QCOMPARE(rig->picture(WindowRig::kSite), 3);
@@ -85,7 +87,7 @@ private slots:
         auto& w = rig->w();
         QVERIFY(rig->startServer());
         dial(QStringLiteral("00"), 1);
-        QTRY_VERIFY(rig->state._Client_Connect_flg[1]);
+        QTRY_VERIFY(rig->state.clients.Client_Connect_flg[1]);
 
         rig->select(WindowRig::kLoggerA);
         QTRY_COMPARE(w.speConnected->color(), kLime);
@@ -111,11 +113,33 @@ private slots:
         SimulatedLogger& a = dial(QStringLiteral("00"), 1);
         QTRY_COMPARE(rig->picture(WindowRig::kLoggerA), 2);
         a.drop();
-        QTRY_VERIFY(!rig->state._Client_Connect_flg[1]);
+        QTRY_VERIFY(!rig->state.clients.Client_Connect_flg[1]);
         QTRY_COMPARE(rig->picture(WindowRig::kLoggerA), 1);
         QCOMPARE(rig->picture(WindowRig::kSite), 3);
         QVERIFY(rig->logFile().contains(
             QStringLiteral("PorNo[%1] 1번째 끊김- 23-06-08 14:30:05").arg(rig->port(1))));
+    }
+
+    void pressingTheRunningButtonDuringACommandEndsItsWaitAtOnce() {
+        auto& w = rig->w();
+        QVERIFY(rig->startServer());
+        SimulatedLogger& a = dial(QStringLiteral("00"), 1);
+        a.session.script().global().silent = true;
+        QTRY_VERIFY(rig->state.slotConnected(1));
+        common::TimeSource::setScale(1.0); // real 100 ms steps
+        QElapsedTimer clock;
+        qint64 pressedAt = -1;
+        QTimer::singleShot(30, &w, [&] {
+            pressedAt = clock.elapsed();
+            WindowRig::click(w.btnServerOpened);
+        });
+        const auto read = link::CommandSpec::row(false, 100, 20, 50, QStringLiteral("READ"), {}, {})
+                              .withLine(QStringLiteral("#T00 R"));
+        clock.start();
+        QVERIFY(!link::runTransaction(rig->state, 1, read));
+        QVERIFY(pressedAt >= 0);
+        QVERIFY2(clock.elapsed() - pressedAt < 50, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(rig->state.exchange.Time_Out, 1);
     }
 
     void pressingTheRunningButtonStopsTheServer() {
@@ -131,11 +155,12 @@ private slots:
         QCOMPARE(rig->picture(WindowRig::kLoggerA), 1);
         QCOMPARE(rig->picture(WindowRig::kLoggerB), 1);
         QCOMPARE(rig->picture(WindowRig::kSite), 3);
-        QVERIFY(!rig->state._Client_Connect_flg[1] && !rig->state._Client_Connect_flg[2]);
+        QVERIFY(!rig->state.clients.Client_Connect_flg[1] &&
+                !rig->state.clients.Client_Connect_flg[2]);
         const QString line = QStringLiteral("서버 중지 - 23-06-08 14:30:05");
         QCOMPARE(w.statusPanels[4]->text(), line);
         QVERIFY(rig->logFile().contains(line + QStringLiteral("\r\n")));
-        QVERIFY(rig->state._delay_stop_flg);
+        QVERIFY(rig->state.wait.delay_stop_flg);
         QVERIFY(!w.tmrMonitoring.isActive());
         QVERIFY(w.btnServerClosed->isVisible() && !w.btnServerOpened->isVisible());
         // The selected logger no longer shows as connected.
@@ -196,11 +221,11 @@ private slots:
         WindowRig::click(w.SpeedButton1);
         w.cbbTCPPortNo->setCurrentIndex(w.cbbTCPPortNo->findText(QStringLiteral("New")));
         WindowRig::click(w.btnApply);
-        QCOMPARE(rig->state._DeviceInfo[WindowRig::kLoggerB].ModemSet.CallCMD,
+        QCOMPARE(rig->state.nodes.DeviceInfo[WindowRig::kLoggerB].ModemSet.CallCMD,
                  QString::number(rig->port(3)));
 
         dial(QStringLiteral("01"), 3);
-        QTRY_VERIFY(rig->state._Client_Connect_flg[3]);
+        QTRY_VERIFY(rig->state.clients.Client_Connect_flg[3]);
         QTRY_COMPARE(rig->picture(WindowRig::kLoggerB), 2);
         QTRY_COMPARE(w.speConnected->color(), kLime);
     }
@@ -219,15 +244,15 @@ private slots:
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, typed);
-        QCOMPARE(rig->state._Default_Port, base);
+        QCOMPARE(rig->state.clients.Default_Port, base);
     }
 
     void pickingABoundPortAfterAStartMakesItTheBase() {
         auto& w = rig->w();
         QVERIFY(rig->startServer());
-        QCOMPARE(rig->state._Default_Port, rig->base);
+        QCOMPARE(rig->state.clients.Default_Port, rig->base);
         w.cbbPortList->setCurrentIndex(1);
-        QCOMPARE(rig->state._Default_Port, int(rig->port(2)));
+        QCOMPARE(rig->state.clients.Default_Port, int(rig->port(2)));
     }
 
 private:

@@ -34,10 +34,10 @@ struct TcpBench {
         logger.connectToHost(QHostAddress::LocalHost, server.serverPort());
         if (!server.waitForNewConnection(3000) || !logger.waitForConnected(3000)) return false;
         transport = new test::SocketTransport(server.nextPendingConnection(), &server);
-        state._DeviceInfo[0].ModemSet.CallCMD = QStringLiteral("20001");
-        state._Selected_index = 0;
-        state._ClientAContext[1] = transport.data();
-        state._Client_Connect_flg[1] = true;
+        state.nodes.DeviceInfo[0].ModemSet.CallCMD = QStringLiteral("20001");
+        state.nodes.Selected_index = 0;
+        state.clients.ClientAContext[1] = transport.data();
+        state.clients.Client_Connect_flg[1] = true;
         return true;
     }
 };
@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(counts(running), expected);
         QCOMPARE(b.sender.senderTotal(), times);
         QCOMPARE(b.state.status(3), QStringLiteral("#T00 R;"));
-        QCOMPARE(b.state._RxTypeIndex, 4);
+        QCOMPARE(b.state.exchange.RxTypeIndex, 4);
     }
 
     void theIntervalSeparatesTheSends() {
@@ -153,9 +153,9 @@ private slots:
     void theSlotBufferIsClearedBeforeEachSend() {
         TcpBench b;
         QVERIFY(b.start());
-        b.state._ClientBuff[1] = QStringLiteral("old reply");
+        b.state.clients.ClientBuff[1] = QStringLiteral("old reply");
         QCOMPARE(b.sender.TCPSendmessage(QStringLiteral("a"), true, true), 1);
-        QVERIFY(b.state._ClientBuff[1].isEmpty());
+        QVERIFY(b.state.clients.ClientBuff[1].isEmpty());
     }
 
     void nothingIsSentWithoutALiveConnection_data() {
@@ -171,16 +171,16 @@ private slots:
         TcpBench b;
         QVERIFY(b.start());
         if (loss == "flag") {
-            b.state._Client_Connect_flg[1] = false;
+            b.state.clients.Client_Connect_flg[1] = false;
         } else if (loss == "closed") {
             b.logger.disconnectFromHost();
             QTRY_VERIFY(!b.transport->isOpen());
         } else if (loss == "deleted") {
             delete b.transport.data();
         } else if (loss == "unselected") {
-            b.state._Selected_index = -1;
+            b.state.nodes.Selected_index = -1;
         } else {
-            b.state._DeviceInfo[0].ModemSet.CallCMD = QStringLiteral("20300");
+            b.state.nodes.DeviceInfo[0].ModemSet.CallCMD = QStringLiteral("20300");
         }
         b.sender.ED_SenderCount = QStringLiteral("3");
         QCOMPARE(b.sender.TCPSendmessage(QStringLiteral("a"), true, true), 0);
@@ -203,14 +203,14 @@ private slots:
 
         QCOMPARE(sender.TerminalSendmessage(QStringLiteral("x"), true, true), 0); // port closed
         QVERIFY(serial.TCP_ComportOpen(pty.pathA(), 115200));
-        state._Buff = QStringLiteral("old line");
-        state._RxTypeIndex = 2;
+        state.exchange.Buff = QStringLiteral("old line");
+        state.exchange.RxTypeIndex = 2;
         sender.ED_SenderCount = QStringLiteral("2");
         QCOMPARE(sender.TerminalSendmessage(QStringLiteral("서버 T"), true, true), 2);
         QByteArray got;
         QTRY_COMPARE((got += logger.readAll()), QByteArray("\xbc\xad\xb9\xf6 T\r\n").repeated(2));
-        QVERIFY(state._Buff.isEmpty());
-        QCOMPARE(state._RxTypeIndex, 2);
+        QVERIFY(state.exchange.Buff.isEmpty());
+        QCOMPARE(state.exchange.RxTypeIndex, 2);
         QCOMPARE(state.status(3), QStringLiteral("서버 T"));
     }
 };

@@ -4,6 +4,7 @@
 #include "app/ui/MainWindow.h"
 #include "common/CodePage.h"
 #include "common/TimeSource.h"
+#include "link/ui/TerminalPage.h"
 #include "sim/SerialLink.h"
 #include "support/PtyPair.h"
 #include "support/SimulatedLogger.h"
@@ -81,23 +82,23 @@ private slots:
         test::TcpTap tap(rig->port(1));
         logger = std::make_unique<SimulatedLogger>(QStringLiteral("00"));
         QVERIFY(logger->dial(tap.port()));
-        QTRY_VERIFY(rig->state._Client_Connect_flg[1]);
+        QTRY_VERIFY(rig->state.clients.Client_Connect_flg[1]);
         openTerminalFor(WindowRig::kLoggerA);
 
-        w.edtSend[0]->setText(QStringLiteral("mode /t"));
-        w.ckbCRLF[0]->setChecked(crlf);
-        w.edtSend[1]->setText(QStringLiteral("#T00 R"));
-        WindowRig::click(w.btnTMLSend[0]);
+        w.tabTerminal->edtSend[0]->setText(QStringLiteral("mode /t"));
+        w.tabTerminal->ckbCRLF[0]->setChecked(crlf);
+        w.tabTerminal->edtSend[1]->setText(QStringLiteral("#T00 R"));
+        WindowRig::click(w.tabTerminal->btnTMLSend[0]);
         QVERIFY(tap.waitForBytes(crlf ? 9 : 7));
         QCOMPARE(rig->state.status(3), QStringLiteral("mode /t"));
-        WindowRig::click(w.btnTMLSend[1]);
+        WindowRig::click(w.tabTerminal->btnTMLSend[1]);
         QVERIFY(tap.waitForBytes(wire.size()));
         QCOMPARE(tap.fromProgram(), wire);
         QTRY_COMPARE(logger->session.receivedLineCount(heard), 1);
-        QTRY_VERIFY(rig->state.mmoRxTemp.lines().contains(reply));
-        QTRY_VERIFY(rig->state.mmoRxTemp.lines().contains(
+        QTRY_VERIFY(rig->state.panes.mmoRxTemp.lines().contains(reply));
+        QTRY_VERIFY(rig->state.panes.mmoRxTemp.lines().contains(
                         QStringLiteral("Time Read 23 06 08 14 30 00")) == crlf);
-        QTRY_VERIFY(w.mmoRxTemp->toPlainText().contains(reply));
+        QTRY_VERIFY(w.tabTerminal->mmoRxTemp->toPlainText().contains(reply));
     }
 
     void aSendCountOfThreeSendsTheLineThreeTimes() {
@@ -105,12 +106,12 @@ private slots:
         rig->show();
         QVERIFY(startWithLogger(QStringLiteral("00"), 1));
         openTerminalFor(WindowRig::kLoggerA);
-        w.ED_SenderCount->setText(QStringLiteral("3"));
-        w.edtSend[0]->setText(QStringLiteral("mode /t"));
-        WindowRig::click(w.btnTMLSend[0]);
-        QCOMPARE(w.LB_SenderCount->text(), QStringLiteral("3/3"));
+        w.tabTerminal->ED_SenderCount->setText(QStringLiteral("3"));
+        w.tabTerminal->edtSend[0]->setText(QStringLiteral("mode /t"));
+        WindowRig::click(w.tabTerminal->btnTMLSend[0]);
+        QCOMPARE(w.tabTerminal->LB_SenderCount->text(), QStringLiteral("3/3"));
         QTRY_COMPARE(logger->session.receivedLineCount(QStringLiteral("mode /t")), 3);
-        QTRY_COMPARE(rig->state.mmoRxTemp.lines().count(QStringLiteral("TEXT MODE FULL")), 3);
+        QTRY_COMPARE(rig->state.panes.mmoRxTemp.lines().count(QStringLiteral("TEXT MODE FULL")), 3);
     }
 
     void aStopPressAfterTheFirstSendEndsTheRepeat_data() {
@@ -124,9 +125,10 @@ private slots:
         rig->show();
         QVERIFY(startWithLogger(QStringLiteral("00"), 1));
         openTerminalFor(WindowRig::kLoggerA);
-        w.ED_SenderCount->setText(QStringLiteral("3"));
-        w.Ed_Interval->setText(QStringLiteral("100000")); // 1 s at the test's time scale
-        w.edtSend[0]->setText(QStringLiteral("mode /t"));
+        w.tabTerminal->ED_SenderCount->setText(QStringLiteral("3"));
+        w.tabTerminal->Ed_Interval->setText(
+            QStringLiteral("100000")); // 1 s at the test's time scale
+        w.tabTerminal->edtSend[0]->setText(QStringLiteral("mode /t"));
         connect(&logger->modem, &sim::ModemLink::lineReceived, &w, [&w, how] {
             if (how == QStringLiteral("close"))
                 w.close();
@@ -135,9 +137,9 @@ private slots:
         });
         QElapsedTimer clock;
         clock.start();
-        WindowRig::click(w.btnTMLSend[0]);
+        WindowRig::click(w.tabTerminal->btnTMLSend[0]);
         QVERIFY2(clock.elapsed() < 900, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(w.LB_SenderCount->text(), QStringLiteral("1/3"));
+        QCOMPARE(w.tabTerminal->LB_SenderCount->text(), QStringLiteral("1/3"));
         QTest::qWait(20);
         QCOMPARE(logger->session.receivedLineCount(QStringLiteral("mode /t")), 1);
     }
@@ -194,9 +196,9 @@ private slots:
         WindowRig::click(w.findChild<QPushButton*>(button));
         QTRY_COMPARE(logger->session.receivedLineCount(line), 1);
         QCOMPARE(logger->session.receivedCommandTotal(), 1);
-        QTRY_VERIFY(!rig->state.mmoRxTemp.lines().isEmpty());
-        QVERIFY2(rig->state.mmoRxTemp.lines().constLast().startsWith(replyStart),
-                 qPrintable(rig->state.mmoRxTemp.text()));
+        QTRY_VERIFY(!rig->state.panes.mmoRxTemp.lines().isEmpty());
+        QVERIFY2(rig->state.panes.mmoRxTemp.lines().constLast().startsWith(replyStart),
+                 qPrintable(rig->state.panes.mmoRxTemp.text()));
     }
 
     // ---- serial port
@@ -214,25 +216,26 @@ private slots:
         auto& w = rig->w();
         rig->show();
         openTerminalFor(-1);
-        QCOMPARE(rig->state._NowYear, QStringLiteral("25"));
+        QCOMPARE(rig->state.NowYear, QStringLiteral("25"));
         // A pty is not listed by the port search: its path is typed.
-        typeInto(w.cbbPortno, pty.pathA());
-        w.cbbBaudrate->setCurrentIndex(w.cbbBaudrate->findText(QStringLiteral("115200")));
-        WindowRig::click(w.btnComOpen);
-        QCOMPARE(w.btnComOpen->text(), QStringLiteral("ComClose"));
-        QVERIFY(w.rdbComTerminal->isChecked());
+        typeInto(w.tabTerminal->cbbPortno, pty.pathA());
+        w.tabTerminal->cbbBaudrate->setCurrentIndex(
+            w.tabTerminal->cbbBaudrate->findText(QStringLiteral("115200")));
+        WindowRig::click(w.tabTerminal->btnComOpen);
+        QCOMPARE(w.tabTerminal->btnComOpen->text(), QStringLiteral("ComClose"));
+        QVERIFY(w.tabTerminal->rdbComTerminal->isChecked());
         QCOMPARE(w.statusPanels[0]->text(), QStringLiteral("Com Opened"));
 
-        w.edtSend[0]->setText(QStringLiteral("#T00 R"));
-        WindowRig::click(w.btnTMLSend[0]);
+        w.tabTerminal->edtSend[0]->setText(QStringLiteral("#T00 R"));
+        WindowRig::click(w.tabTerminal->btnTMLSend[0]);
         QTRY_COMPARE(serialLogger.session.receivedLineCount(QStringLiteral("#T00 R")), 1);
-        QTRY_COMPARE(rig->state.mmoRxTemp.lines(),
+        QTRY_COMPARE(rig->state.panes.mmoRxTemp.lines(),
                      QStringList({QStringLiteral("Time Read 25 06 08 14 30 00"),
                                   QStringLiteral("Log 2025-06")}));
 
-        WindowRig::click(w.btnComOpen);
-        QCOMPARE(w.btnComOpen->text(), QStringLiteral("ComOpen"));
-        WindowRig::click(w.btnTMLSend[0]);
+        WindowRig::click(w.tabTerminal->btnComOpen);
+        QCOMPARE(w.tabTerminal->btnComOpen->text(), QStringLiteral("ComOpen"));
+        WindowRig::click(w.tabTerminal->btnTMLSend[0]);
         QTest::qWait(50);
         QCOMPARE(serialLogger.session.receivedLineCount(QStringLiteral("#T00 R")), 1);
     }
@@ -250,11 +253,11 @@ private slots:
         auto& w = rig->w();
         rig->show();
         openTerminalFor(-1);
-        typeInto(w.cbbPortno, rig->home.path(QStringLiteral("ttyMissing")));
-        typeInto(w.cbbBaudrate, rate);
-        WindowRig::click(w.btnComOpen);
-        QCOMPARE(w.btnComOpen->text(), QStringLiteral("시리얼오픈"));
-        QVERIFY(w.rdbTCPTerminal->isChecked());
+        typeInto(w.tabTerminal->cbbPortno, rig->home.path(QStringLiteral("ttyMissing")));
+        typeInto(w.tabTerminal->cbbBaudrate, rate);
+        WindowRig::click(w.tabTerminal->btnComOpen);
+        QCOMPARE(w.tabTerminal->btnComOpen->text(), QStringLiteral("시리얼오픈"));
+        QVERIFY(w.tabTerminal->rdbTCPTerminal->isChecked());
         QVERIFY(w.statusPanels[0]->text().isEmpty());
         const QString panel4 = rig->state.status(4);
         QVERIFY2(reported.isEmpty() ? panel4.isEmpty() : panel4.contains(reported),
@@ -268,15 +271,15 @@ private slots:
         auto& w = rig->w();
         rig->show();
         openTerminalFor(-1);
-        typeInto(w.cbbPortno, pty.pathA());
-        WindowRig::click(w.btnComOpen);
-        QCOMPARE(w.btnComOpen->text(), QStringLiteral("ComClose"));
+        typeInto(w.tabTerminal->cbbPortno, pty.pathA());
+        WindowRig::click(w.tabTerminal->btnComOpen);
+        QCOMPARE(w.tabTerminal->btnComOpen->text(), QStringLiteral("ComClose"));
         pty.stop();
-        QTRY_COMPARE(w.btnComOpen->text(), QStringLiteral("ComOpen"));
+        QTRY_COMPARE(w.tabTerminal->btnComOpen->text(), QStringLiteral("ComOpen"));
         QVERIFY(w.statusPanels[0]->text().isEmpty());
         // The next press opens again (and fails: the pty is gone), it does not close.
-        WindowRig::click(w.btnComOpen);
-        QCOMPARE(w.btnComOpen->text(), QStringLiteral("ComOpen"));
+        WindowRig::click(w.tabTerminal->btnComOpen);
+        QCOMPARE(w.tabTerminal->btnComOpen->text(), QStringLiteral("ComOpen"));
     }
 
     // ---- stored send lines
@@ -284,9 +287,9 @@ private slots:
     void theSendLinesAreStoredWhenTheWindowCloses() {
         auto& w = rig->w();
         rig->show();
-        w.edtSend[0]->setText(QStringLiteral("#T00 R"));
-        w.edtSend[1]->setText(QStringLiteral("한글 명령"));
-        w.edtSend[8]->setText(QStringLiteral("mode /t"));
+        w.tabTerminal->edtSend[0]->setText(QStringLiteral("#T00 R"));
+        w.tabTerminal->edtSend[1]->setText(QStringLiteral("한글 명령"));
+        w.tabTerminal->edtSend[8]->setText(QStringLiteral("mode /t"));
         QVERIFY(!QFile::exists(rig->home.path(QStringLiteral("TerminalSendMessage.TXT"))));
         w.close();
         QVERIFY(!w.tmrNow.isActive());
@@ -304,15 +307,16 @@ private slots:
         rig->show();
         auto& w = rig->w();
         for (int i = 0; i < 9; ++i)
-            QCOMPARE(w.edtSend[size_t(i)]->text(), five.value(i));
-        QVERIFY(rig->state.mmoRxTemp.lines().isEmpty());
+            QCOMPARE(w.tabTerminal->edtSend[size_t(i)]->text(), five.value(i));
+        QVERIFY(rig->state.panes.mmoRxTemp.lines().isEmpty());
     }
 
 private:
     [[nodiscard]] bool startWithLogger(const QString& id, int slot) {
         logger = std::make_unique<SimulatedLogger>(id);
         return rig->startServer() && logger->dial(rig->port(slot)) &&
-               QTest::qWaitFor([this, slot] { return rig->state._Client_Connect_flg[slot]; }, 3000);
+               QTest::qWaitFor([this, slot] { return rig->state.clients.Client_Connect_flg[slot]; },
+                               3000);
     }
     // Selects the node (none for -1) and shows the terminal tab, as the operator does.
     void openTerminalFor(int node) {

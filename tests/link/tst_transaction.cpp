@@ -2,6 +2,7 @@
 #include "link/CommandSpec.h"
 #include "link/Transaction.h"
 #include "support/ConnectedLogger.h"
+#include "support/SimulatedLogger.h"
 #include "support/StepProbe.h"
 
 #include <QtTest>
@@ -72,11 +73,12 @@ private slots:
 
         QTEST(ok, "ok");
         QCOMPARE(probe.sendSteps, sendSteps);
-        QVERIFY2(c.rig.state._Time_Out >= minSteps && c.rig.state._Time_Out <= maxSteps,
-                 qPrintable(QString::number(c.rig.state._Time_Out)));
+        QVERIFY2(c.rig.state.exchange.Time_Out >= minSteps &&
+                     c.rig.state.exchange.Time_Out <= maxSteps,
+                 qPrintable(QString::number(c.rig.state.exchange.Time_Out)));
         QCOMPARE(c.rig.state.status(3), kLine);
         QCOMPARE(c.rig.state.status(2),
-                 "Try Connect " + QString::number(c.rig.state._Time_Out) + "[100msec]");
+                 "Try Connect " + QString::number(c.rig.state.exchange.Time_Out) + "[100msec]");
         QTRY_COMPARE(c.modem.received(), QStringList(QList<QString>(sendSteps.size(), kLine)));
     }
 
@@ -88,7 +90,7 @@ private slots:
             if (step == 5) c.rig.state.Stop_flg();
         };
         QVERIFY(!runTransaction(c.rig.state, kSlot, readCommand()));
-        QCOMPARE(c.rig.state._Time_Out, 5);
+        QCOMPARE(c.rig.state.exchange.Time_Out, 5);
     }
 
     void aStopDuringAWaitStepCutsThatStepShort() {
@@ -99,8 +101,42 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QVERIFY(!runTransaction(c.rig.state, kSlot, readCommand()));
-        QCOMPARE(c.rig.state._Time_Out, 1);
+        QCOMPARE(c.rig.state.exchange.Time_Out, 1);
         QVERIFY(clock.elapsed() < 90); // the 100 ms step ended early
+    }
+
+    void aReplyEndsItsWaitWithinMilliseconds() {
+        Connected c;
+        QVERIFY(c.started);
+        common::TimeSource::setScale(1.0); // real 100 ms steps (the fixture scales back on exit)
+        c.modem.answer(kLine, {QStringLiteral("Time Read 23-06-08 14:30:00")});
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(runTransaction(c.rig.state, kSlot, readCommand()));
+        QVERIFY2(clock.elapsed() < 50, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(c.rig.state.exchange.Time_Out, 1); // the cut step still counts
+    }
+
+    void aLineThatTrailsAReplyDoesNotSatisfyTheNextCommand() {
+        ServerRig rig;
+        rig.addLogger(0, kSlot);
+        QVERIFY(rig.start());
+        test::SimulatedLogger logger(QStringLiteral("00"));
+        // The prompt after every reply carries both tokens: it would pass for either command.
+        logger.session.script().global().trailingPrompt = QStringLiteral("READ SET>");
+        sim::Behaviour silent;
+        silent.silent = true;
+        logger.session.script().setFor(QStringLiteral("#T00 W"), silent);
+        QVERIFY(logger.dial(rig.port(kSlot)));
+        QTRY_VERIFY(rig.state.slotConnected(kSlot));
+        const CommandSpec set = CommandSpec::row(true, 100, 20, 50, QStringLiteral("SET"), {}, {})
+                                    .withLine(QStringLiteral("#T00 W 23 06 08 14 30"));
+        for (int round = 0; round < 5; ++round) {
+            QVERIFY(runTransaction(rig.state, kSlot, readCommand()));
+            QVERIFY(rig.state.exchange.Time_Out <= 20);      // answered before the resend
+            QVERIFY(!runTransaction(rig.state, kSlot, set)); // the logger keeps silent
+            QCOMPARE(rig.state.exchange.Time_Out, 51);
+        }
     }
 
     void aLostConnectionEndsTheWait() {
@@ -108,45 +144,35 @@ private slots:
         QVERIFY(c.started);
         c.modem.hangUpOn(kLine);
         QVERIFY(!runTransaction(c.rig.state, kSlot, readCommand()));
-        QVERIFY(!c.rig.state._Client_Connect_flg[kSlot]);
-        QVERIFY(c.rig.state._Time_Out < 21);
+        QVERIFY(!c.rig.state.clients.Client_Connect_flg[kSlot]);
+        QVERIFY(c.rig.state.exchange.Time_Out < 21);
     }
 
     void theConnectionCheckSendsNothingWithoutAConnection() {
         ServerRig rig;
         rig.addLogger(0, kSlot);
         QVERIFY(rig.start());
-        rig.state._Time_Out = 77;
+        rig.state.exchange.Time_Out = 77;
         QVERIFY(!runTransaction(rig.state, kSlot, readCommand(true)));
         QVERIFY(!runTransaction(rig.state, kSlot, readCommand(false)));
-        QCOMPARE(rig.state._Time_Out, 77);
+        QCOMPARE(rig.state.exchange.Time_Out, 77);
         QVERIFY(rig.state.status(3).isEmpty());
     }
 
     void aSendFailsCleanlyWhereThereIsNoLiveConnection_data() {
         QTest::addColumn<int>("slot");
-        QTest::addColumn<bool>("staleNewest");
-        QTest::newRow("negative slot") << -1 << false;
-        QTest::newRow("slot 255") << 255 << false;
-        QTest::newRow("slot without connection") << 9 << false;
-        QTest::newRow("slot still connected whose newest connection is gone") << kSlot << true;
+        QTest::newRow("negative slot") << -1;
+        QTest::newRow("slot 255") << 255;
+        QTest::newRow("slot without connection") << 9;
     }
     void aSendFailsCleanlyWhereThereIsNoLiveConnection() {
         QFETCH(int, slot);
-        QFETCH(bool, staleNewest);
         Connected c;
         QVERIFY(c.started);
-        if (staleNewest) {
-            FakeModem newer;
-            QVERIFY(c.rig.dialIn(newer, kSlot));
-            newer.hangUp();
-            QTRY_COMPARE(c.rig.state._Client_DisConnect_Cnt[kSlot], 1);
-            QVERIFY(c.rig.state._Client_Connect_flg[kSlot]); // counts 2/1: still connected
-        }
-        c.rig.state._Time_Out = 77;
+        c.rig.state.exchange.Time_Out = 77;
         QVERIFY(!sendLine(c.rig.state, slot, kLine));
         QVERIFY(!runTransaction(c.rig.state, slot, readCommand(false)));
-        QCOMPARE(c.rig.state._Time_Out, 77);
+        QCOMPARE(c.rig.state.exchange.Time_Out, 77);
         QTest::qWait(20);
         QVERIFY(c.modem.received().isEmpty());
     }

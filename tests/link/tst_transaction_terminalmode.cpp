@@ -24,11 +24,11 @@ private slots:
         Logger l;
         QVERIFY(l.started);
         l.modem.answer(QStringLiteral("#M07 T O"), {QStringLiteral("Terminal Mode")});
-        l.rig.state._RxTypeIndex = 21;
+        l.rig.state.exchange.RxTypeIndex = 21;
         QVERIFY(TCP_Terminal_Mode_Open(l.rig.state, kNode, true));
         QCOMPARE(l.modem.received(), QStringList{"#M07 T O"});
-        QVERIFY(l.rig.state._ClientBuff[kSlot].isEmpty());
-        QCOMPARE(l.rig.state._RxTypeIndex, 21);
+        QVERIFY(l.rig.state.clients.ClientBuff[kSlot].isEmpty());
+        QCOMPARE(l.rig.state.exchange.RxTypeIndex, 21);
         QVERIFY(l.dialogs.messages.isEmpty());
     }
 
@@ -70,12 +70,12 @@ private slots:
         QVERIFY(l.started);
         if (!reply.isEmpty()) l.modem.answer(QStringLiteral("#M07 T C"), {reply});
         QVERIFY(TCP_Terminal_Mode_Close(l.rig.state, kNode, true));
-        QVERIFY(l.rig.state._ClientBuff[kSlot].isEmpty());
+        QVERIFY(l.rig.state.clients.ClientBuff[kSlot].isEmpty());
         QCOMPARE(l.modem.received().first(), QStringLiteral("#M07 T C"));
         if (!progress.isEmpty())
             QCOMPARE(l.rig.state.status(2), progress);
         else
-            QVERIFY(l.rig.state._Time_Out < 6);
+            QVERIFY(l.rig.state.exchange.Time_Out < 6);
     }
 
     void bothPauseThreeHundredMillisecondsEvenWithoutAConnection() {

@@ -28,9 +28,9 @@ struct SimScene {
         started = rig.start() && dial();
     }
     bool dial() {
-        const int before = rig.state._Client_Connect_Cnt[kSlot];
+        const int before = rig.state.clients.Client_Connect_Cnt[kSlot];
         return sim.dial(rig.port(kSlot)) &&
-               QTest::qWaitFor([&] { return rig.state._Client_Connect_Cnt[kSlot] == before + 1; },
+               QTest::qWaitFor([&] { return rig.state.clients.Client_Connect_Cnt[kSlot] == before + 1; },
                                3000);
     }
     sim::LoggerFileSystem& card() { return sim.session.device().files(); }

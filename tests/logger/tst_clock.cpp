@@ -34,9 +34,10 @@ private slots:
         QVERIFY(l.started);
         l.modem.answer(kRead, {QStringLiteral("Time Read 08-06-08 14:30:12")});
         QVERIFY(logger::TCP_TimeRead(l.rig.state, kNode, true));
-        QVERIFY(l.rig.state._Result);
+        QVERIFY(l.rig.state.exchange.Result);
         QCOMPARE(l.modem.received(), QStringList{kRead});
-        QCOMPARE(l.rig.state._ClientBuff[kSlot], QStringLiteral("Time Read 23-06-08 14:30:12"));
+        QCOMPARE(l.rig.state.clients.ClientBuff[kSlot],
+                 QStringLiteral("Time Read 23-06-08 14:30:12"));
         QCOMPARE(l.rig.state.status(3), kRead);
     }
 
@@ -49,7 +50,7 @@ private slots:
         };
         QVERIFY(logger::TCP_TimeRead(l.rig.state, kNode, true));
         QCOMPARE(l.modem.received(), (QStringList{kRead, kRead}));
-        QVERIFY(l.rig.state._Time_Out > 30 && l.rig.state._Time_Out <= 51);
+        QVERIFY(l.rig.state.exchange.Time_Out > 30 && l.rig.state.exchange.Time_Out <= 51);
     }
 
     void aPromptLineAfterTheReplyHidesIt() {
@@ -58,8 +59,8 @@ private slots:
         l.modem.answer(kRead, {QStringLiteral("Time Read 23-06-08 14:30:12"), QStringLiteral(">")});
         ClockController clock(l.rig.state);
         QCOMPARE(clock.readSelected(kNode, false, true), Outcome::Failed);
-        QVERIFY(!l.rig.state._Result);
-        QCOMPARE(l.rig.state._ClientBuff[kSlot], QStringLiteral(">"));
+        QVERIFY(!l.rig.state.exchange.Result);
+        QCOMPARE(l.rig.state.clients.ClientBuff[kSlot], QStringLiteral(">"));
         QCOMPARE(l.dialogs.messages, QStringList{"Time read - Fail"});
     }
 
@@ -73,11 +74,11 @@ private slots:
         QFETCH(QString, portText);
         Logger l(false);
         if (portText.startsWith(QLatin1Char('+')))
-            portText = QString::number(l.rig.state._Default_Port + portText.toInt());
-        l.rig.state._DeviceInfo[kNode].ModemSet.CallCMD = portText;
-        l.rig.state._Result = true;
+            portText = QString::number(l.rig.state.clients.Default_Port + portText.toInt());
+        l.rig.state.nodes.DeviceInfo[kNode].ModemSet.CallCMD = portText;
+        l.rig.state.exchange.Result = true;
         QVERIFY(!logger::TCP_TimeRead(l.rig.state, kNode, false));
-        QVERIFY(!l.rig.state._Result);
+        QVERIFY(!l.rig.state.exchange.Result);
         QCOMPARE(l.dialogs.messages, QStringList{"모뎀이 연결되지 않았습니다."});
     }
 
@@ -104,7 +105,7 @@ private slots:
         QVERIFY(l.started);
         l.modem.hangUpOn(QStringLiteral("#T00 W"));
         QVERIFY(!logger::TCP_TimeSetting(l.rig.state, kNode, true));
-        QVERIFY(l.rig.state._Time_Out < 21);
+        QVERIFY(l.rig.state.exchange.Time_Out < 21);
         QVERIFY(l.dialogs.messages.isEmpty());
     }
 
@@ -135,9 +136,9 @@ private slots:
         QFETCH(int, blinkStarts);
         Logger l(dial);
         QVERIFY(l.started);
-        l.rig.state._DeviceInfo[kSite].DeviceSet.DeviceName = QStringLiteral("Site");
+        l.rig.state.nodes.DeviceInfo[kSite].DeviceSet.DeviceName = QStringLiteral("Site");
         l.modem.answer(kRead, {QStringLiteral("Time Read 08-06-08 14:30:12")});
-        l.rig.state._KVXWriteMode = true;
+        l.rig.state.exchange.KVXWriteMode = true;
         l.rig.state.Stop_flg(); // an earlier stop must not block the read
         ClockController clock(l.rig.state);
         QSignalSpy starts(&clock, &ClockController::blinkStart);
@@ -149,7 +150,7 @@ private slots:
         QTEST(l.dialogs.messages, "messages");
         QCOMPARE(starts.size(), blinkStarts);
         QCOMPARE(stops.size(), blinkStarts);
-        QCOMPARE(l.rig.state._KVXWriteMode, outcome != Outcome::Read);
+        QCOMPARE(l.rig.state.exchange.KVXWriteMode, outcome != Outcome::Read);
     }
 
     void stoppingDuringTheReadEndsItWithTheFailMessage() {
@@ -162,7 +163,7 @@ private slots:
         ClockController clock(l.rig.state);
         QSignalSpy monitor(&clock, &ClockController::monitoringRequested);
         QCOMPARE(clock.readSelected(kNode, false, true), Outcome::Failed);
-        QCOMPARE(l.rig.state._Time_Out, 3);
+        QCOMPARE(l.rig.state.exchange.Time_Out, 3);
         QCOMPARE(l.dialogs.messages, QStringList{"Time read - Fail"});
         QCOMPARE(monitor.size(), 1);
     }
@@ -183,16 +184,17 @@ private slots:
         QFETCH(bool, dial);
         Logger l(dial);
         QVERIFY(l.started);
-        l.rig.state._DeviceInfo[kNode].ModemSet.CallCMD =
-            QString::number(l.rig.state._Default_Port + portText.toInt());
+        l.rig.state.nodes.DeviceInfo[kNode].ModemSet.CallCMD =
+            QString::number(l.rig.state.clients.Default_Port + portText.toInt());
         l.modem.answer(QStringLiteral("#T00 W"), {QStringLiteral("Time Set 23 06 08 14 30")});
-        l.rig.state._RxTypeIndex = 0;
+        l.rig.state.exchange.RxTypeIndex = 0;
         ClockController clock(l.rig.state);
         QTEST(clock.setSelected(kNode, 1), "ok");
         QTEST(l.dialogs.messages, "messages");
-        QCOMPARE(l.rig.state._RxTypeIndex, dial ? 1 : 0);
+        QCOMPARE(l.rig.state.exchange.RxTypeIndex, dial ? 1 : 0);
         if (dial)
-            QCOMPARE(l.rig.state.Memo_RX_Buff.lines(), QStringList{"Time Set 23 06 08 14 30"});
+            QCOMPARE(l.rig.state.panes.Memo_RX_Buff.lines(),
+                     QStringList{"Time Set 23 06 08 14 30"});
     }
 };
 

@@ -2,6 +2,7 @@
 // loggers over loopback.
 #include "app/ui/MainWindow.h"
 #include "common/TimeSource.h"
+#include "logger/ui/ProgPage.h"
 #include "support/SimulatedLogger.h"
 #include "support/StepProbe.h"
 #include "support/WindowRig.h"
@@ -167,14 +168,14 @@ private slots:
         rig->select(WindowRig::kLoggerA);
         WindowRig::click(w.btnProgramTap);
         QCOMPARE(w.PageControl1->currentWidget(), w.tabProg);
-        WindowRig::click(w.Btn_TiemSet);
+        WindowRig::click(w.tabProg->Btn_TiemSet);
         QCOMPARE(rig->dialogs.messages, QStringList{QStringLiteral("Time set OK")});
         QCOMPARE(a->session.receivedLineCount(QStringLiteral("#T00 W 25 01 02 03 04")), 1);
         QCOMPARE(a->session.device().clock().now(), QDateTime({2025, 1, 2}, {3, 4}));
         // Replies of the PROG tab go to its reply pane.
-        QCOMPARE(rig->state._RxTypeIndex, int(app::ui::TfLGX710_Main::ProgTab));
-        QVERIFY(
-            rig->state.Memo_RX_Buff.lines().contains(QStringLiteral("Time Set 25 01 02 03 04 00")));
+        QCOMPARE(rig->state.exchange.RxTypeIndex, int(app::ui::TfLGX710_Main::ProgTab));
+        QVERIFY(rig->state.panes.Memo_RX_Buff.lines().contains(
+            QStringLiteral("Time Set 25 01 02 03 04 00")));
     }
 
     void theSetButtonNeedsAConnectedLogger_data() {
@@ -187,7 +188,7 @@ private slots:
         if (serverRunning) QVERIFY(startWithLoggerA());
         rig->select(WindowRig::kLoggerB);
         WindowRig::click(rig->w().btnProgramTap);
-        WindowRig::click(rig->w().Btn_TiemSet);
+        WindowRig::click(rig->w().tabProg->Btn_TiemSet);
         QCOMPARE(rig->dialogs.messages, QStringList{kNotConnected});
         QTest::qWait(20);
         QCOMPARE(a->session.receivedCommandTotal() + b->session.receivedCommandTotal(), 0);
@@ -197,7 +198,7 @@ private:
     // Server started from its button and logger A dialled in on slot 1.
     [[nodiscard]] bool startWithLoggerA() {
         return rig->startServer() && a->dial(rig->port(1)) &&
-               QTest::qWaitFor([this] { return rig->state._Client_Connect_flg[1]; }, 3000);
+               QTest::qWaitFor([this] { return rig->state.clients.Client_Connect_flg[1]; }, 3000);
     }
 
     std::unique_ptr<WindowRig> rig;

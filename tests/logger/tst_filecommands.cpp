@@ -75,10 +75,10 @@ private slots:
         s.card().writeFile(kProg, linesOfLengths(repeated(615, 2))); // 1234 bytes
         if (!reply.isEmpty()) s.behave(QStringLiteral("FSIZE"), replying(reply));
         QTEST(s.files.TCP_FSIZE(kNode, true, kProg), "sized");
-        QTEST(s.state()._FileSizeChk[kSlot], "size");
+        QTEST(s.state().clients.FileSizeChk[kSlot], "size");
         QCOMPARE(s.sent.first(), QStringLiteral("FSIZE \\PROG.TXT"));
-        QCOMPARE(s.state()._FsizeIndex, -1);
-        QVERIFY(s.state()._ClientBuff[kSlot].isEmpty());
+        QCOMPARE(s.state().exchange.FsizeIndex, -1);
+        QVERIFY(s.state().clients.ClientBuff[kSlot].isEmpty());
     }
 
     void aSizeFromAnyOtherSourceIsHeldToSevenDigits_data() {
@@ -118,21 +118,21 @@ private slots:
         QVERIFY(s.started);
         s.card().writeFile(kProg, linesOfLengths(lengths));
         if (stallAfter >= 0) s.behave(QStringLiteral("fread"), stallingAfter(stallAfter, 600000));
-        s.state()._FileSizeChk[kSlot] = 1000;
+        s.state().clients.FileSizeChk[kSlot] = 1000;
         QSignalSpy program(&s.files, &FileCommands::pgbProgramChanged);
         QSignalSpy down(&s.files, &FileCommands::pgbDownChanged);
 
         QCOMPARE(s.files.TCP_FREAD(kNode, true, kProg), ok);
 
-        QCOMPARE(s.state()._Result, ok);
+        QCOMPARE(s.state().exchange.Result, ok);
         QCOMPARE(s.sent, QStringList{"fread \\PROG.TXT"});
         QVERIFY(allWithin0To100(program) && allWithin0To100(down));
         if (ok) {
-            QVERIFY(s.state()._Time_Out < 41);
+            QVERIFY(s.state().exchange.Time_Out < 41);
             QCOMPARE(s.dialogs.messages, QStringList{"다운로드 완료"});
             QCOMPARE(program.last().at(0).toInt(), 100);
         } else {
-            QCOMPARE(s.state()._Time_Out, steps);
+            QCOMPARE(s.state().exchange.Time_Out, steps);
             QCOMPARE(s.state().status(4), kNoAnswer);
             QVERIFY(s.dialogs.messages.isEmpty());
         }
@@ -156,15 +156,15 @@ private slots:
         SimScene s;
         QVERIFY(s.started);
         s.card().writeFile(kProg, linesOfLengths(lengths));
-        s.state()._FileSizeChk[kSlot] = 1000;
+        s.state().clients.FileSizeChk[kSlot] = 1000;
         QCOMPARE(s.files.TCP_ALLDownFREAD(kNode, true, kProg), ok);
-        QCOMPARE(s.state()._Result, ok);
+        QCOMPARE(s.state().exchange.Result, ok);
         QCOMPARE(s.dialogs.messages, QStringList{ok ? "Download 완료" : "Download 에러"});
         if (gaveUp) {
-            QCOMPARE(s.state()._Time_Out, 61);
+            QCOMPARE(s.state().exchange.Time_Out, 61);
             QCOMPARE(s.state().status(4), kNoAnswer);
         } else {
-            QVERIFY(s.state()._Time_Out < 61);
+            QVERIFY(s.state().exchange.Time_Out < 61);
         }
     }
 
@@ -180,11 +180,11 @@ private slots:
         QVERIFY(s.started);
         s.card().writeFile(kProg, {});
         QVERIFY(s.files.TCP_FSIZE(kNode, false, kProg));
-        QCOMPARE(s.state()._FileSizeChk[kSlot], qint64(0));
+        QCOMPARE(s.state().clients.FileSizeChk[kSlot], qint64(0));
         const bool read = bulk ? s.files.TCP_ALLDownFREAD(kNode, false, kProg)
                                : s.files.TCP_FREAD(kNode, false, kProg);
         QTEST(read, "ok");
-        QCOMPARE(s.state()._Time_Out, 0);
+        QCOMPARE(s.state().exchange.Time_Out, 0);
     }
 
     void aReadWithoutSizeOrLinkSendsNothingAndSaysNothing_data() {
@@ -201,9 +201,9 @@ private slots:
         QVERIFY(s.started);
         QVERIFY(!s.files.TCP_FSIZE(kNode, true, QStringLiteral("\\NONE.TXT")));
         if (!linked) {
-            s.state()._FileSizeChk[kSlot] = 1000;
+            s.state().clients.FileSizeChk[kSlot] = 1000;
             s.sim.drop();
-            QVERIFY(QTest::qWaitFor([&] { return !s.state()._Client_Connect_flg[kSlot]; }, 3000));
+            QVERIFY(QTest::qWaitFor([&] { return !s.state().clients.Client_Connect_flg[kSlot]; }, 3000));
         }
         s.sent.clear();
         QVERIFY(!(bulk ? s.files.TCP_ALLDownFREAD(kNode, true, kProg)
@@ -226,10 +226,10 @@ private slots:
         s.card().setAnnouncedSize(kProg, 9999999);
         s.behave(QStringLiteral("fread"), silent());
         QVERIFY(s.files.TCP_FSIZE(kNode, false, kProg));
-        QCOMPARE(s.state()._FileSizeChk[kSlot], qint64(9999999));
+        QCOMPARE(s.state().clients.FileSizeChk[kSlot], qint64(9999999));
         QVERIFY(!(bulk ? s.files.TCP_ALLDownFREAD(kNode, false, kProg)
                        : s.files.TCP_FREAD(kNode, false, kProg)));
-        QCOMPARE(s.state()._Time_Out, FileCommands::kReadIdleSteps + 1);
+        QCOMPARE(s.state().exchange.Time_Out, FileCommands::kReadIdleSteps + 1);
         QCOMPARE(s.state().status(4), kNoAnswer);
     }
 
@@ -249,8 +249,8 @@ private slots:
         QVERIFY(s.files.TCP_FSIZE(kNode, false, kProg));
         QCOMPARE(s.files.TCP_FREAD(kNode, false, kProg), ok);
         if (!ok) {
-            QVERIFY(s.state()._Time_Out > FileCommands::kReadIdleSteps);
-            QVERIFY(s.state()._Time_Out < 2020); // long before the size's own limit
+            QVERIFY(s.state().exchange.Time_Out > FileCommands::kReadIdleSteps);
+            QVERIFY(s.state().exchange.Time_Out < 2020); // long before the size's own limit
             QCOMPARE(s.state().status(4), kNoAnswer);
         }
     }
@@ -271,8 +271,8 @@ private slots:
         QVERIFY(s.files.TCP_FSIZE(kNode, false, kProg));
         QVERIFY(!(bulk ? s.files.TCP_ALLDownFREAD(kNode, false, kProg)
                        : s.files.TCP_FREAD(kNode, false, kProg)));
-        QVERIFY(!s.state()._Client_Connect_flg[kSlot]);
-        QVERIFY2(s.state()._Time_Out < 50, qPrintable(QString::number(s.state()._Time_Out)));
+        QVERIFY(!s.state().clients.Client_Connect_flg[kSlot]);
+        QVERIFY2(s.state().exchange.Time_Out < 50, qPrintable(QString::number(s.state().exchange.Time_Out)));
         QCOMPARE(s.state().status(4), kNoAnswer);
     }
 
@@ -283,9 +283,9 @@ private slots:
         s.card().writeFile(kProg, program);
         QSignalSpy dropped(&s.files, &FileCommands::linesDropped);
         QVERIFY(s.files.TCP_FSIZE(kNode, false, kProg));
-        s.state()._RxTypeIndex = 11;
+        s.state().exchange.RxTypeIndex = 11;
         QVERIFY(s.files.TCP_FREAD(kNode, true, kProg)); // complete by its byte count
-        QCOMPARE(s.state().Memo_RX_PROG.lines(), program.mid(1));
+        QCOMPARE(s.state().panes.Memo_RX_PROG.lines(), program.mid(1));
         QCOMPARE(s.files.lastReadDroppedLines(), 1);
         QCOMPARE(dropped.size(), 1);
         const QString said = QStringLiteral("fread \\PROG.TXT: E62/E00 줄 1개 빠짐");
@@ -363,7 +363,7 @@ private slots:
         QVERIFY(rig.start() && rig.dialIn(modem, kSlot));
         StepProbe probe(rig.state);
         probe.atStep = [&](int) { // each line is answered 3 s (30 steps) after it went out
-            if (rig.state._Time_Out == 30) modem.send("Fputs OK\r\n");
+            if (rig.state.exchange.Time_Out == 30) modem.send("Fputs OK\r\n");
         };
         FileCommands files(rig.state);
         const QStringList program{"#R001 D MV 3S;", "#R002 D MV 3S;"};
@@ -378,7 +378,7 @@ private slots:
         s.card().createFile(kProg);
         s.behave(QStringLiteral("Fputs"), silent());
         QVERIFY(!s.files.TCP_WRITE(kNode, false, {"#R001 D MV 3S;"}, kProg));
-        QCOMPARE(s.state()._Time_Out, 51);
+        QCOMPARE(s.state().exchange.Time_Out, 51);
         QCOMPARE(s.sent.size(), 1);
     }
 

@@ -31,7 +31,7 @@ sim::Behaviour silent() {
 struct Scene : SimScene {
     // Runs against a silent logger wait whole limits, so they run at x0.01.
     explicit Scene(double timeScale = 0.05) : SimScene(QStringLiteral("00"), timeScale) {
-        state().Memo_RX_PROG.setLines(kProgram.mid(0, 4) + kProgram.mid(5));
+        state().panes.Memo_RX_PROG.setLines(kProgram.mid(0, 4) + kProgram.mid(5));
     }
     ProgramController prog{rig.state, files};
 };
@@ -118,7 +118,7 @@ private slots:
         QVERIFY(s.prog.TCP_Run(kNode, false, {"#R001 D MV 3S;", "#XYZ", "END"}, kProg));
         QCOMPARE(s.sent, (QStringList{"#R001 D MV 3S;", "#XYZ"}));
         QVERIFY(probe.steps < 40);
-        QCOMPARE(s.state().Memo_RX_Buff.count(), 0); // route 0 of the test: nothing routed
+        QCOMPARE(s.state().panes.Memo_RX_Buff.count(), 0); // route 0 of the test: nothing routed
     }
 
     void shortProgramsKeepTheProgressWithin0To100_data() {
@@ -166,7 +166,7 @@ private slots:
         s.dialogs.messages.clear();
         QVERIFY(s.prog.pressRun(kNode));
         QCOMPARE(s.dialogs.messages, QStringList{"PROG 명령어를 모두 전송하였습니다."});
-        QCOMPARE(s.state()._RxTypeIndex, 1);
+        QCOMPARE(s.state().exchange.RxTypeIndex, 1);
         QVERIFY(!s.sim.session.device().terminalMode());
     }
 
@@ -174,7 +174,7 @@ private slots:
         Scene s;
         QVERIFY(s.started);
         s.sim.drop();
-        QVERIFY(QTest::qWaitFor([&] { return !s.state()._Client_Connect_flg[kSlot]; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return !s.state().clients.Client_Connect_flg[kSlot]; }, 3000));
         QVERIFY(!s.prog.TCP_Run(kNode, true, {"#R001 D MV 3S;", "END"}, kProg));
         QCOMPARE(s.state().status(4), QStringLiteral("PROGRAM_COMMAND_RUN ERROR "));
     }
@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(s.prog.pressReset(kNode, kProgTab), answers);
         QCOMPARE(s.dialogs.messages, QStringList{message});
         QCOMPARE(s.sentStarting(QStringLiteral("#RESET00")).size(), answers ? 1 : 2);
-        QCOMPARE(s.state().Memo_RX_Buff.lines(),
+        QCOMPARE(s.state().panes.Memo_RX_Buff.lines(),
                  answers ? QStringList{"SYSTEM RESET"} : QStringList{});
     }
 
@@ -204,7 +204,7 @@ private slots:
         Scene s;
         QVERIFY(s.started);
         s.sim.drop();
-        QVERIFY(QTest::qWaitFor([&] { return !s.state()._Client_Connect_flg[kSlot]; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return !s.state().clients.Client_Connect_flg[kSlot]; }, 3000));
         QVERIFY(!s.prog.pressDownload(kNode, kProgTab));
         QVERIFY(!s.prog.pressRun(-1));
         QCOMPARE(s.dialogs.messages, QStringList{"모뎀이 접속되지 않았습니다."});
@@ -215,7 +215,7 @@ private slots:
     void aProgramWrittenTwiceReadsBackIdentical() {
         Scene s;
         QVERIFY(s.started);
-        const QStringList program = s.state().Memo_RX_PROG.lines();
+        const QStringList program = s.state().panes.Memo_RX_PROG.lines();
         QSignalSpy progress(&s.files, &FileCommands::pgbProgramChanged);
         QVERIFY(s.prog.pressWrite(kNode, kProgTab));
         QVERIFY(s.prog.pressWrite(kNode, kProgTab));
@@ -223,9 +223,9 @@ private slots:
         QCOMPARE(s.dialogs.messages, (QStringList{"PROG.TXT 전송 완료", "PROG.TXT 전송 완료"}));
 
         QVERIFY(s.prog.pressDownload(kNode, kProgTab));
-        QCOMPARE(s.state().Memo_RX_PROG.lines(), program);
+        QCOMPARE(s.state().panes.Memo_RX_PROG.lines(), program);
         QCOMPARE(s.dialogs.messages.last(), QStringLiteral("다운로드 완료"));
-        QCOMPARE(s.state()._RxTypeIndex, 1);
+        QCOMPARE(s.state().exchange.RxTypeIndex, 1);
         QVERIFY(!s.sim.session.device().terminalMode());
         QCOMPARE(s.sentStarting(QStringLiteral("#M00 T C")).size(), 3);
         for (const QList<QVariant>& call : progress)
@@ -251,7 +251,7 @@ private slots:
         QVERIFY(s.started);
         s.card().remove(kProg);
         QVERIFY(!s.prog.pressDownload(kNode, kProgTab));
-        QVERIFY(s.state().Memo_RX_PROG.lines().isEmpty());
+        QVERIFY(s.state().panes.Memo_RX_PROG.lines().isEmpty());
         QVERIFY(s.sentStarting(QStringLiteral("fread")).isEmpty());
         QVERIFY(s.dialogs.messages.isEmpty());
         QVERIFY(!s.sim.session.device().terminalMode());
@@ -260,17 +260,17 @@ private slots:
     void aProgramSavedToThePcLoadsBackInTheCodePage() {
         Scene s;
         const QStringList program{"; 측정 프로그램", "#R001 D MV 3S;", "END"};
-        s.state().Memo_RX_PROG.setLines(program);
+        s.state().panes.Memo_RX_PROG.setLines(program);
         QCOMPARE(s.prog.proposedFileName(kNode), QStringLiteral("Logger1_PROG.TXT"));
         const QString path = s.rig.home.path(s.prog.proposedFileName(kNode));
         QVERIFY(s.prog.saveProgram(path));
         QCOMPARE(s.rig.home.read(QStringLiteral("Logger1_PROG.TXT")),
                  common::CodePage::encode(program.join(QStringLiteral("\r\n")) + "\r\n"));
-        s.state().Memo_RX_PROG.clear();
-        s.state().groupListClick_flg = true;
+        s.state().panes.Memo_RX_PROG.clear();
+        s.state().exchange.groupListClick_flg = true;
         QVERIFY(s.prog.loadProgram(path));
-        QCOMPARE(s.state().Memo_RX_PROG.lines(), program);
-        QVERIFY(!s.state().groupListClick_flg);
+        QCOMPARE(s.state().panes.Memo_RX_PROG.lines(), program);
+        QVERIFY(!s.state().exchange.groupListClick_flg);
         QVERIFY(!s.prog.loadProgram(s.rig.home.path(QStringLiteral("missing.TXT"))));
     }
 
@@ -280,7 +280,7 @@ private slots:
         s.card().writeFile(kProg, kProgram);
         QVERIFY(s.prog.pressDownload(kNode, kProgTab));
         QVERIFY(s.prog.programHasDroppedLines());
-        QVERIFY(!s.state().Memo_RX_PROG.lines().contains(QStringLiteral("#CE62 D MV 3S;")));
+        QVERIFY(!s.state().panes.Memo_RX_PROG.lines().contains(QStringLiteral("#CE62 D MV 3S;")));
         s.sent.clear();
         QVERIFY(!s.prog.pressWrite(kNode, kProgTab));
         QVERIFY(s.sentStarting(QStringLiteral("FCreate")).isEmpty());
@@ -290,7 +290,7 @@ private slots:
 
         s.prog.programEdited();
         QVERIFY(s.prog.pressWrite(kNode, kProgTab));
-        QCOMPARE(*s.card().read(kProg), s.state().Memo_RX_PROG.lines());
+        QCOMPARE(*s.card().read(kProg), s.state().panes.Memo_RX_PROG.lines());
     }
 };
 

@@ -9,11 +9,11 @@
 namespace lgx::test {
 
 ServerRig::ServerRig(int portCount, double timeScale) : home(timeScale) {
-    state._Default_Port = freeBasePort(portCount);
+    state.clients.Default_Port = freeBasePort(portCount);
 }
 
 void ServerRig::addLogger(int node, int slot, const QString& logId) {
-    config::Setup& setup = state._DeviceInfo[node];
+    config::Setup& setup = state.nodes.DeviceInfo[node];
     setup.DeviceSet.DeviceName = QStringLiteral("Logger%1").arg(node);
     setup.DeviceSet.LogID = logId;
     setup.ModemSet.CallCMD = QString::number(port(slot));
@@ -21,16 +21,17 @@ void ServerRig::addLogger(int node, int slot, const QString& logId) {
 
 QStringList ServerRig::loggerPorts() const {
     QStringList ports;
-    for (const config::Setup& setup : state._DeviceInfo) {
+    for (const config::Setup& setup : state.nodes.DeviceInfo) {
         if (setup.used()) ports << setup.ModemSet.CallCMD;
     }
     return ports;
 }
 
 bool ServerRig::dialIn(FakeModem& modem, int slot) {
-    const int before = state._Client_Connect_Cnt[slot];
+    const int before = state.clients.Client_Connect_Cnt[slot];
     return modem.dial(port(slot)) &&
-           QTest::qWaitFor([&] { return state._Client_Connect_Cnt[slot] == before + 1; }, 3000);
+           QTest::qWaitFor([&] { return state.clients.Client_Connect_Cnt[slot] == before + 1; },
+                           3000);
 }
 
 int ServerRig::freeBasePort(int count) {

@@ -19,7 +19,7 @@ public:
     void addLogger(int node, int slot, const QString& logId = QStringLiteral("00"));
     // Port texts of the logger nodes, in node order.
     QStringList loggerPorts() const;
-    quint16 port(int slot) const { return quint16(state._Default_Port + slot); }
+    quint16 port(int slot) const { return quint16(state.clients.Default_Port + slot); }
     bool start() { return server.ServerOpen(loggerPorts(), QStringLiteral("127.0.0.1")); }
     // Dials `modem` in to the slot's port and waits until the server counted the connect.
     bool dialIn(FakeModem& modem, int slot);

@@ -31,7 +31,7 @@ struct SimulatedConverter {
     }
     bool dialIn(SimulatedLogger& who, int whichSlot) {
         return who.dial(rig.port(whichSlot)) &&
-               QTest::qWaitFor([&] { return rig.state._Client_Connect_flg[whichSlot]; });
+               QTest::qWaitFor([&] { return rig.state.clients.Client_Connect_flg[whichSlot]; });
     }
 
     sim::KvxConverter& converter() { return commands->converter(); }

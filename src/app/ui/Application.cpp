@@ -1,5 +1,6 @@
 #include "app/ui/Application.h"
 
+#include "app/QtLanguage.h"
 #include "app/RunState.h"
 #include "app/ui/GuardedApplication.h"
 #include "app/ui/LogWindow.h"
@@ -33,20 +34,37 @@ void applyStyle(QApplication& app) {
 
 // The shared state the chart and the wizard read, handed in rather than reached for.
 kvx::ChartContext chartContext(RunState& state) {
-    return {[&state] { return state._Selected_index; }, [&state] { return state.groupListClick_flg; },
+    return {[&state] { return state.nodes.Selected_index; }, [&state] { return state.exchange.groupListClick_flg; },
             [&state](const QString& error) { state.AppException(error); }};
 }
 
 wizard::ui::WizardContext wizardContext(RunState& state) {
     return {[&state]() -> std::optional<QString> {
-                const int d = state._Selected_index;
-                if (d < 0 || d >= int(state._DeviceInfo.size())) return std::nullopt;
-                return state._DeviceInfo[size_t(d)].DeviceSet.LogID;
+                const int d = state.nodes.Selected_index;
+                if (d < 0 || d >= int(state.nodes.DeviceInfo.size())) return std::nullopt;
+                return state.nodes.DeviceInfo[size_t(d)].DeviceSet.LogID;
             },
             [&state](const QString& error) { state.AppException(error); }};
 }
 
 } // namespace
+
+void showFitted(QWidget& window) {
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        window.show();
+        return;
+    }
+    const QRect room = screen->availableGeometry();
+    // A window larger than the screen would open cut off, its status bar out of reach.
+    if (window.width() > room.width() || window.height() > room.height()) {
+        window.showMaximized();
+        return;
+    }
+    window.move(room.center() - window.rect().center());
+    window.show();
+}
+
 } // namespace lgx::app::ui
 
 namespace lgx::app {
@@ -57,6 +75,7 @@ int runApplication(int argc, char* argv[]) {
     app.setApplicationName(QStringLiteral("LGX710_TCP"));
     app.setQuitOnLastWindowClosed(false); // closing the main window ends the program
     applyStyle(app);
+    installQtKorean(app);
 
     RunState state;
     app.setRunState(&state);
@@ -73,9 +92,7 @@ int runApplication(int argc, char* argv[]) {
     main.setCompanions(&versionMaker, &chart);
     update::ui::TFm_Update update(state, &main);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        main.move(screen->availableGeometry().center() - main.rect().center());
-    main.show();
+    showFitted(main);
     update.show();
     const int rc = app.exec();
     common::Dialogs::install(nullptr);

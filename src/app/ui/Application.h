@@ -1,5 +1,12 @@
 #pragma once
 
+class QWidget;
+
+namespace lgx::app::ui {
+// Shows `window` centred on its screen, or maximised when the screen is smaller than the window.
+void showFitted(QWidget& window);
+} // namespace lgx::app::ui
+
 namespace lgx::app {
 
 // Starts the program: applies the style, creates the six windows in order (main window, log

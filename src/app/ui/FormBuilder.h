@@ -1,6 +1,8 @@
 #pragma once
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QString>
 #include <QWidget>
 
@@ -20,6 +22,16 @@ inline QLabel* captionFor(QWidget* input, const QString& caption, QWidget* paren
     l->setBuddy(input);
     input->setAccessibleName(caption);
     return l;
+}
+
+inline QLineEdit* edit(const QString& name, QWidget* parent, const QString& text = {}) {
+    auto* e = named<QLineEdit>(name, parent);
+    e->setText(text);
+    return e;
+}
+
+inline QCheckBox* check(const QString& name, const QString& caption, QWidget* parent) {
+    return named<QCheckBox>(name, parent, caption);
 }
 
 inline QComboBox* comboWith(const QString& name, QWidget* parent, const QStringList& items,

@@ -23,9 +23,9 @@ public:
     QPlainTextEdit* Log_RX;
     QStatusBar* StatusBar1;
 
-    // The log window while one exists (`_TfmLog`), and whether one exists (`_LogMessage_flg`).
-    static TFmLogMessage* _TfmLog() { return s_current; }
-    static bool _LogMessage_flg() { return !s_current.isNull(); }
+    // The log window while one exists (`TfmLog`), and whether one exists (`LogMessage_flg`).
+    static TFmLogMessage* TfmLog() { return s_current; }
+    static bool LogMessage_flg() { return !s_current.isNull(); }
 
 private:
     static QPointer<TFmLogMessage> s_current;

@@ -6,10 +6,15 @@
 #include "common/Text.h"
 #include "common/TimeSource.h"
 #include "update/ui/VersionMakerWindow.h"
+#include "download/ui/DownloadPage.h"
+#include "kvx/ui/KvxPage.h"
+#include "link/ui/TerminalPage.h"
+#include "logger/ui/ProgPage.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -68,20 +73,16 @@ TfLGX710_Main::TfLGX710_Main(RunState& state, QWidget* parent)
 
     PageControl1 = named<QTabWidget>(QStringLiteral("PageControl1"), central);
     tabSetup = named<QWidget>(QStringLiteral("tabSetup"), PageControl1);
-    tabProg = named<QWidget>(QStringLiteral("tabProg"), PageControl1);
-    tabDownload = named<QWidget>(QStringLiteral("tabDownload"), PageControl1);
-    tabKVX = named<QWidget>(QStringLiteral("tabKVX"), PageControl1);
-    tabTerminal = named<QWidget>(QStringLiteral("tabTerminal"), PageControl1);
+    tabProg = new logger::ui::ProgPage(m_state, PageControl1);
+    tabDownload = new download::ui::DownloadPage(m_state, PageControl1);
+    tabKVX = new kvx::ui::KvxPage(m_state, PageControl1);
+    tabTerminal = new link::ui::TerminalPage(m_state, PageControl1);
     PageControl1->addTab(tabSetup, QStringLiteral("셋팅"));
     PageControl1->addTab(tabProg, QStringLiteral("PROG"));
     PageControl1->addTab(tabDownload, QStringLiteral("다운로드"));
     PageControl1->addTab(tabKVX, QStringLiteral("KVX"));
     PageControl1->addTab(tabTerminal, QStringLiteral("터미널"));
     buildSetupTab();
-    buildProgTab();
-    buildDownloadTab();
-    buildKvxTab();
-    buildTerminalTab();
     body->addWidget(PageControl1, 1);
     outer->addLayout(body, 1);
     setCentralWidget(central);
@@ -188,6 +189,11 @@ void TfLGX710_Main::buildStatusBar() {
 }
 
 void TfLGX710_Main::wireShell() {
+    // A stop puts the arrow back, however many busy cursors the stopped work had set.
+    connect(&m_state, &RunState::stopRequested, this, [] {
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+    });
     tmrNow.setInterval(200);
     tmrConnectIng.setInterval(300);
     tmrMonitoring.setInterval(500);
@@ -226,8 +232,6 @@ void TfLGX710_Main::wireShell() {
         }
     });
     connect(PageControl1, &QTabWidget::currentChanged, this, &TfLGX710_Main::onTabShown);
-    for (QWidget* tab : {tabProg, tabDownload, tabKVX})
-        tab->installEventFilter(this);
 }
 
 void TfLGX710_Main::showTab(QWidget* tab) {
@@ -246,44 +250,16 @@ void TfLGX710_Main::onTabShown(int position) {
                 header << QStringLiteral("Data%1").arg(c + 1);
             grid->setHorizontalHeaderLabels(header);
         }
-        m_state._RxTypeIndex = SetupTab;
+        m_state.exchange.RxTypeIndex = SetupTab;
         break;
     case TerminalTab:
         m_state.refreshNowYear();
         break;
     case ProgTab:
-        pgbProgram->setValue(0);
+        tabProg->shown();
         break;
     default:
         break;
-    }
-}
-
-bool TfLGX710_Main::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize) onTabResized(qobject_cast<QWidget*>(watched));
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void TfLGX710_Main::onTabResized(QWidget* tab) {
-    const auto half = [](int v) { return int(std::lround(v / 2.0)); };
-    if (tab == tabProg) {
-        Memo_RX_PROG->setGeometry(Memo_RX_PROG->x(), Memo_RX_PROG->y(), half(tab->width()),
-                                  tab->height() - Memo_RX_PROG->y());
-        Memo_RX_Buff->setGeometry(Memo_RX_PROG->geometry().right() + 1, Memo_RX_PROG->y(),
-                                  Memo_RX_PROG->width(), Memo_RX_PROG->height());
-    } else if (tab == tabDownload) {
-        const int h = half(tab->height()) - 36;
-        mmoDown1->setGeometry(mmoDown1->x(), mmoDown1->y(), mmoDown1->width(), h);
-        mmoDown2->setGeometry(mmoDown2->x(), h + 60, mmoDown2->width(), h);
-        trvFilelist->setGeometry(trvFilelist->x(), trvFilelist->y(), trvFilelist->width(),
-                                 mmoDown2->geometry().bottom() + 1 - trvFilelist->y());
-        const int left = btnDownClear->geometry().right() + 1;
-        pgbDown->setGeometry(left, pgbDown->y(), mmoDown1->geometry().right() + 1 - left,
-                             pgbDown->height());
-    } else if (tab == tabKVX) {
-        const int left = grbKVXCovInfo->geometry().right() + 1;
-        pnlKVXSensorInfo->setGeometry(left, pnlKVXSensorInfo->y(), tab->width() - left,
-                                      pnlKVXSensorInfo->height());
     }
 }
 
@@ -299,7 +275,7 @@ void TfLGX710_Main::btnKVXChartClick() {
 
 void TfLGX710_Main::btnLogMsgClick() {
     m_state.Start_flg();
-    TFmLogMessage* log = TFmLogMessage::_TfmLog();
+    TFmLogMessage* log = TFmLogMessage::TfmLog();
     if (!log) log = new TFmLogMessage(this);
     if (log->isMinimized())
         log->showNormal();
@@ -317,27 +293,6 @@ int TfLGX710_Main::treePicture(const QTreeWidgetItem* item) {
     return item->data(0, kPictureRole).toInt();
 }
 
-void TfLGX710_Main::writeKvxInformationHeader() {
-    stgKVXInformation->move(246, 92);
-    const QStringList header{QString(),
-                             QString(),
-                             QStringLiteral("ID(Dec)"),
-                             QStringLiteral("ID(Hex)"),
-                             QStringLiteral("Group"),
-                             QStringLiteral("Type"),
-                             QStringLiteral("Length"),
-                             QStringLiteral("P1_Init"),
-                             QStringLiteral("P2_Init"),
-                             QStringLiteral("R1_Init"),
-                             QStringLiteral("R2_Init"),
-                             QStringLiteral("Tor")};
-    const std::array<int, 12> widths{18, 18, 50, 54, 40, 70, 50, 75, 75, 75, 75, 30};
-    stgKVXInformation->setColumnCount(int(header.size()));
-    stgKVXInformation->setHorizontalHeaderLabels(header);
-    for (int c = 0; c < int(widths.size()); ++c)
-        stgKVXInformation->setColumnWidth(c, widths[c]);
-}
-
 void TfLGX710_Main::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!m_shown) {
@@ -351,17 +306,17 @@ void TfLGX710_Main::FormShow() {
         m_state.refreshNowYear();
         if (hooks.fillIPList) hooks.fillIPList();
         mmoSetting->move(-500, mmoSetting->y());
-        m_state._Version = windowTitle();
-        m_state._Selected_index = -1;
+        m_state.Version = windowTitle();
+        m_state.nodes.Selected_index = -1;
         lbeDeviceInfo->clear();
-        m_state._Default_Port = common::StrToIntDef(cbbPortList->currentText(), 20000);
-        m_state._Client_Connect_flg.fill(false);
+        m_state.clients.Default_Port = common::StrToIntDef(cbbPortList->currentText(), 20000);
+        m_state.clients.Client_Connect_flg.fill(false);
         if (hooks.loadDeviceTree) hooks.loadDeviceTree();
         lbeSelectedDeviceName->setText(QStringLiteral("Device Name"));
         lbeDeviceInfo->clear();
         showTab(tabSetup);
-        writeKvxInformationHeader();
-        m_state._ConnectChange_flg = true;
+        tabKVX->writeInformationHeader();
+        m_state.exchange.ConnectChange_flg = true;
         for (QTreeWidgetItemIterator it(ProjectView); *it; ++it)
             setTreePicture(*it, (*it)->childCount() > 0 ? 3 : 1);
         ProjectView->viewport()->update();
@@ -373,7 +328,8 @@ void TfLGX710_Main::FormShow() {
 
 void TfLGX710_Main::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    if (width() < kMinimumWidth) {
+    // Maximised on a smaller screen, the window keeps the screen's width rather than reach past it.
+    if (!isMaximized() && width() < kMinimumWidth) {
         resize(kMinimumWidth, height());
         return;
     }

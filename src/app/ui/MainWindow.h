@@ -28,8 +28,18 @@ class QTreeWidgetItem;
 namespace lgx::update::ui {
 class TfVersionMaker;
 }
+namespace lgx::logger::ui {
+class ProgPage;
+}
+namespace lgx::download::ui {
+class DownloadPage;
+}
 namespace lgx::kvx::ui {
 class TfKVXChart;
+class KvxPage;
+}
+namespace lgx::link::ui {
+class TerminalPage;
 }
 
 namespace lgx::app::ui {
@@ -92,10 +102,10 @@ public:
     // ---- tabs
     QTabWidget* PageControl1;
     QWidget* tabSetup;
-    QWidget* tabProg;
-    QWidget* tabDownload;
-    QWidget* tabKVX;
-    QWidget* tabTerminal;
+    logger::ui::ProgPage* tabProg;           // the PROG page
+    download::ui::DownloadPage* tabDownload; // the download page
+    kvx::ui::KvxPage* tabKVX;                // the KVX page
+    link::ui::TerminalPage* tabTerminal;     // the terminal page
     // ---- settings tab
     QGroupBox* grbSetup;
     QComboBox* clbLogID;
@@ -129,48 +139,6 @@ public:
     QPushButton* SpeedButton11;
     QLabel* lbeNow;
     QPlainTextEdit* mmoSetting;
-    // ---- PROG tab
-    PaneView* Memo_RX_PROG;
-    PaneView* Memo_RX_Buff;
-    QProgressBar* pgbProgram;
-    QPushButton* Btn_TiemSet;
-    // ---- download tab
-    PaneView* mmoDown1;
-    PaneView* mmoDown2;
-    QTreeWidget* trvFilelist;
-    QProgressBar* pgbDown;
-    QPushButton* btnDownClear;
-    // ---- KVX tab
-    QGroupBox* grbKVXCovInfo;
-    QWidget* pnlKVXSensorInfo;
-    QTableWidget* stgKVXInformation;
-    PaneView* mmoKVX_RX;
-    // ---- terminal tab
-    QComboBox* cbbPortno;
-    QToolButton* btnComSearch;
-    QComboBox* cbbBaudrate;
-    QPushButton* btnComOpen;
-    QRadioButton* rdbTCPTerminal;
-    QRadioButton* rdbComTerminal;
-    QPushButton* SpeedButton15;
-    std::array<QLineEdit*, 9> edtSend{};
-    std::array<QCheckBox*, 9> ckbCRLF{};
-    std::array<QPushButton*, 9> btnTMLSend{};
-    QLineEdit* ED_SenderCount;
-    QLabel* LB_SenderCount;
-    QLineEdit* Ed_Interval;
-    QComboBox* cbbChNo;
-    QComboBox* cbbMulti;
-    QComboBox* cbbSensorType;
-    QComboBox* cbbWaitTime;
-    QComboBox* cbbVWMode;
-    QPushButton* Button11;
-    QComboBox* cbbRUVOcommand;
-    QPushButton* Button12;
-    QComboBox* cbbSendKVXID;
-    QComboBox* cbbSDCardCmd;
-    QPushButton* Button13;
-    PaneView* mmoRxTemp;
     // ---- status bar
     QStatusBar* StatusBar1;
     std::array<QLabel*, 5> statusPanels{};
@@ -188,22 +156,15 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildToolBar(QWidget* host);
     void buildDeviceBar(QWidget* host);
     void buildSetupTab();
-    void buildProgTab();
-    void buildDownloadTab();
-    void buildKvxTab();
-    void buildTerminalTab();
     void buildStatusBar();
     void wireShell();
     void onTabShown(int position);
-    void onTabResized(QWidget* tab);
     void showTab(QWidget* tab);
-    void writeKvxInformationHeader();
     void btnKVXChartClick();
 
     RunState& m_state;

@@ -20,16 +20,6 @@
 namespace lgx::app::ui {
 
 namespace {
-QLineEdit* edit(const QString& name, QWidget* parent, const QString& text = {}) {
-    auto* e = named<QLineEdit>(name, parent);
-    e->setText(text);
-    return e;
-}
-
-QCheckBox* check(const QString& name, const QString& caption, QWidget* parent) {
-    return named<QCheckBox>(name, parent, caption);
-}
-
 // A row "caption [input] suffix" whose caption is the input's buddy.
 QWidget* row(QWidget* parent, const QString& caption, QWidget* input, const QString& suffix = {},
              QWidget* extra = nullptr) {
@@ -144,6 +134,7 @@ void TfLGX710_Main::buildSetupTab() {
     grbKVXSetting = named<QGroupBox>(QStringLiteral("grbKVXSetting"), tab,
                                      QStringLiteral("KVX/IPI2 계산 설정"));
     grbKVXSetting->setGeometry(416, 274, 420, 134);
+    grbKVXSetting->setVisible(false); // until a logger with KVX auto calculation is shown
     auto* kvx = new QVBoxLayout(grbKVXSetting);
     stgKVXOffsetXData =
         named<QTableWidget>(QStringLiteral("stgKVXOffsetXData"), grbKVXSetting, 1, 255);
@@ -172,150 +163,6 @@ void TfLGX710_Main::buildSetupTab() {
     mmoSetting = named<QPlainTextEdit>(QStringLiteral("mmoSetting"), tab);
     mmoSetting->setGeometry(0, 520, 100, 40);
     mmoSetting->setVisible(false);
-}
-
-void TfLGX710_Main::buildProgTab() {
-    QWidget* tab = tabProg;
-    Btn_TiemSet =
-        named<QPushButton>(QStringLiteral("Btn_TiemSet"), tab, QStringLiteral("시간설정"));
-    Btn_TiemSet->setGeometry(8, 8, 90, 28);
-    pgbProgram = named<QProgressBar>(QStringLiteral("pgbProgram"), tab);
-    pgbProgram->setGeometry(106, 8, 400, 28);
-    Memo_RX_PROG = new PaneView(&m_state.Memo_RX_PROG, tab);
-    Memo_RX_Buff = new PaneView(&m_state.Memo_RX_Buff, tab);
-    Memo_RX_PROG->setGeometry(0, 44, 500, 500);
-    Memo_RX_Buff->setGeometry(500, 44, 500, 500);
-}
-
-void TfLGX710_Main::buildDownloadTab() {
-    QWidget* tab = tabDownload;
-    btnDownClear =
-        named<QPushButton>(QStringLiteral("btnDownClear"), tab, QStringLiteral("지우기"));
-    btnDownClear->setGeometry(8, 8, 80, 24);
-    pgbDown = named<QProgressBar>(QStringLiteral("pgbDown"), tab);
-    pgbDown->setGeometry(88, 8, 600, 24);
-    mmoDown1 = new PaneView(&m_state.mmoDown1, tab);
-    mmoDown2 = new PaneView(&m_state.mmoDown2, tab);
-    mmoDown1->setGeometry(8, 40, 680, 250);
-    mmoDown2->setGeometry(8, 310, 680, 250);
-    trvFilelist = named<QTreeWidget>(QStringLiteral("trvFilelist"), tab);
-    trvFilelist->setHeaderHidden(true);
-    trvFilelist->setGeometry(696, 40, 300, 520);
-}
-
-void TfLGX710_Main::buildKvxTab() {
-    QWidget* tab = tabKVX;
-    grbKVXCovInfo = named<QGroupBox>(QStringLiteral("grbKVXCovInfo"), tab, QStringLiteral("KVX"));
-    grbKVXCovInfo->setGeometry(4, 4, 236, 560);
-    pnlKVXSensorInfo = named<QWidget>(QStringLiteral("pnlKVXSensorInfo"), tab);
-    pnlKVXSensorInfo->setGeometry(240, 4, 760, 80);
-    stgKVXInformation = named<QTableWidget>(QStringLiteral("stgKVXInformation"), tab, 1, 12);
-    stgKVXInformation->setGeometry(246, 92, 700, 300);
-    mmoKVX_RX = new PaneView(&m_state.mmoKVX_RX, tab);
-    mmoKVX_RX->setGeometry(246, 400, 700, 160);
-}
-
-void TfLGX710_Main::buildTerminalTab() {
-    QWidget* tab = tabTerminal;
-    auto* outer = new QVBoxLayout(tab);
-    auto* top = new QHBoxLayout;
-    cbbPortno = comboWith(QStringLiteral("cbbPortno"), tab, {}, QStringLiteral("COM1"));
-    btnComSearch = named<QToolButton>(QStringLiteral("btnComSearch"), tab);
-    btnComSearch->setIcon(Pictures::refresh());
-    btnComSearch->setToolTip(QStringLiteral("포트번호"));
-    btnComSearch->setAccessibleName(QStringLiteral("포트번호"));
-    cbbBaudrate = comboWith(QStringLiteral("cbbBaudrate"), tab,
-                            {QStringLiteral("9600"), QStringLiteral("115200"), QString()},
-                            QStringLiteral("115200"));
-    btnComOpen =
-        named<QPushButton>(QStringLiteral("btnComOpen"), tab, QStringLiteral("시리얼오픈"));
-    rdbTCPTerminal =
-        named<QRadioButton>(QStringLiteral("rdbTCPTerminal"), tab, QStringLiteral("TCP"));
-    rdbComTerminal =
-        named<QRadioButton>(QStringLiteral("rdbComTerminal"), tab, QStringLiteral("시리얼"));
-    rdbTCPTerminal->setChecked(true);
-    SpeedButton15 =
-        named<QPushButton>(QStringLiteral("SpeedButton15"), tab, QStringLiteral("지우기"));
-    top->addWidget(captionFor(cbbPortno, QStringLiteral("포트번호"), tab));
-    top->addWidget(cbbPortno);
-    top->addWidget(btnComSearch);
-    top->addWidget(captionFor(cbbBaudrate, QStringLiteral("시리얼속도"), tab));
-    top->addWidget(cbbBaudrate);
-    for (QWidget* w : std::initializer_list<QWidget*>{btnComOpen, rdbTCPTerminal, rdbComTerminal})
-        top->addWidget(w);
-    top->addStretch(1);
-    top->addWidget(SpeedButton15);
-    outer->addLayout(top);
-
-    auto* body = new QHBoxLayout;
-    auto* left = new QVBoxLayout;
-    auto* sends = new QGroupBox(tab);
-    auto* grid = new QGridLayout(sends);
-    ED_SenderCount = edit(QStringLiteral("ED_SenderCount"), sends, QStringLiteral("1"));
-    LB_SenderCount = named<QLabel>(QStringLiteral("LB_SenderCount"), sends, QStringLiteral("1"));
-    Ed_Interval = edit(QStringLiteral("Ed_Interval"), sends, QStringLiteral("500"));
-    auto* counts = new QHBoxLayout;
-    counts->addWidget(captionFor(ED_SenderCount, QStringLiteral("전송횟수"), sends));
-    counts->addWidget(ED_SenderCount);
-    counts->addWidget(LB_SenderCount);
-    counts->addWidget(captionFor(Ed_Interval, QStringLiteral("전송간격"), sends));
-    counts->addWidget(Ed_Interval);
-    counts->addWidget(new QLabel(QStringLiteral("msec"), sends));
-    grid->addLayout(counts, 0, 0, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("CRLF"), sends), 1, 1);
-    for (int n = 1; n <= 9; ++n) {
-        edtSend[n - 1] = edit(QStringLiteral("edtSend%1").arg(n), sends);
-        ckbCRLF[n - 1] = check(QStringLiteral("ckbCRLF%1").arg(n), QString(), sends);
-        ckbCRLF[n - 1]->setChecked(true);
-        ckbCRLF[n - 1]->setAccessibleName(QStringLiteral("CRLF %1").arg(n));
-        btnTMLSend[n - 1] = named<QPushButton>(QStringLiteral("btnTMLSend%1").arg(n), sends,
-                                               QStringLiteral("Send"));
-        edtSend[n - 1]->setAccessibleName(QStringLiteral("Send line %1").arg(n));
-        grid->addWidget(edtSend[n - 1], n + 1, 0);
-        grid->addWidget(ckbCRLF[n - 1], n + 1, 1);
-        grid->addWidget(btnTMLSend[n - 1], n + 1, 2);
-    }
-    left->addWidget(sends);
-
-    auto* builders = new QGroupBox(tab);
-    auto* bl = new QGridLayout(builders);
-    cbbChNo = comboWith(QStringLiteral("cbbChNo"), builders, {}, QStringLiteral("1"));
-    cbbMulti = comboWith(QStringLiteral("cbbMulti"), builders, {}, QStringLiteral("D"));
-    cbbSensorType = comboWith(QStringLiteral("cbbSensorType"), builders, {}, {});
-    cbbWaitTime = comboWith(QStringLiteral("cbbWaitTime"), builders, {}, QStringLiteral("3S"));
-    cbbVWMode = comboWith(QStringLiteral("cbbVWMode"), builders, {}, {});
-    Button11 = named<QPushButton>(QStringLiteral("Button11"), builders, QStringLiteral("Send"));
-    cbbRUVOcommand = comboWith(QStringLiteral("cbbRUVOcommand"), builders, {}, {});
-    Button12 = named<QPushButton>(QStringLiteral("Button12"), builders, QStringLiteral("Send"));
-    cbbSendKVXID = comboWith(QStringLiteral("cbbSendKVXID"), builders, {}, {});
-    cbbSDCardCmd = comboWith(QStringLiteral("cbbSDCardCmd"), builders, {}, {});
-    Button13 = named<QPushButton>(QStringLiteral("Button13"), builders, QStringLiteral("Send"));
-    int col = 0;
-    for (auto [w, caption] : std::initializer_list<std::pair<QWidget*, QString>>{
-             {cbbChNo, QStringLiteral("Ch")},
-             {cbbMulti, QStringLiteral("*,+,-")},
-             {cbbSensorType, QStringLiteral("센서타입")},
-             {cbbWaitTime, QStringLiteral("Delay")},
-             {cbbVWMode, QStringLiteral("Mode")}}) {
-        bl->addWidget(captionFor(w, caption, builders), 0, col);
-        bl->addWidget(w, 1, col++);
-    }
-    bl->addWidget(Button11, 1, col);
-    bl->addWidget(captionFor(cbbRUVOcommand, QStringLiteral("데이터로거 명령어"), builders), 2, 0,
-                  1, 2);
-    bl->addWidget(cbbRUVOcommand, 3, 0, 1, 4);
-    bl->addWidget(Button12, 3, col);
-    bl->addWidget(captionFor(cbbSendKVXID, QStringLiteral("센서 ID"), builders), 4, 0);
-    bl->addWidget(captionFor(cbbSDCardCmd, QStringLiteral("KVX 명령어"), builders), 4, 1);
-    bl->addWidget(cbbSendKVXID, 5, 0);
-    bl->addWidget(cbbSDCardCmd, 5, 1, 1, 3);
-    bl->addWidget(Button13, 5, col);
-    left->addWidget(builders);
-    left->addStretch(1);
-    body->addLayout(left, 1);
-    mmoRxTemp = new PaneView(&m_state.mmoRxTemp, tab);
-    body->addWidget(mmoRxTemp, 1);
-    outer->addLayout(body, 1);
 }
 
 } // namespace lgx::app::ui

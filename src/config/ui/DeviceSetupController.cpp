@@ -6,7 +6,10 @@
 #include "common/Dialogs.h"
 #include "common/ProgramFolder.h"
 #include "common/Text.h"
+#include "common/TimeSource.h"
 #include "config/SettingsBackup.h"
+#include "link/SerialPortNames.h"
+#include "link/ui/TerminalPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -98,8 +101,12 @@ SetupPanel DeviceSetupController::readPanel() const {
     p.ModemType = w.clbModemType->currentText();
     p.ModemNo = w.edtModemNo->text();
     p.TCPPortNo = w.cbbTCPPortNo->currentText();
-    p.PortNo = w.cbbPortno->currentText();
-    p.Baudrate = w.cbbBaudrate->currentText();
+    // A box the operator left as it was shown keeps the record's port; a listed port the
+    // operator picked is stored by its number in the list.
+    const QString box = w.tabTerminal->cbbPortno->currentText();
+    p.PortNo =
+        box == m_shownPort ? m_storedPort : link::storedPortOfBox(box, link::listedSerialPorts());
+    p.Baudrate = w.tabTerminal->cbbBaudrate->currentText();
     p.SchDown = w.ckbScheduleDownload->isChecked();
     p.SensorNoCheck = w.ckbSensorNoCheck->isChecked();
     p.DeleteData = w.ckbDeleteData->isChecked();
@@ -115,8 +122,13 @@ SetupPanel DeviceSetupController::readPanel() const {
 
 void DeviceSetupController::writePanel(const SetupPanel& p) {
     w.clbLogID->setEditText(p.LogID);
-    w.cbbPortno->setEditText(p.PortNo);
-    w.cbbBaudrate->setEditText(p.Baudrate);
+    // "COMn" opens nothing here: the box shows the device the stored port names, or else keeps
+    // the operator's choice; it never shows a name that cannot open.
+    const QString device = link::deviceOfStoredPort(p.PortNo, link::listedSerialPorts());
+    if (!device.isEmpty()) w.tabTerminal->cbbPortno->setEditText(device);
+    m_shownPort = w.tabTerminal->cbbPortno->currentText();
+    m_storedPort = p.PortNo;
+    w.tabTerminal->cbbBaudrate->setEditText(p.Baudrate);
     w.edtModemNo->setText(p.ModemNo);
     w.clbModemType->setEditText(p.ModemType);
     w.cbbTCPPortNo->setEditText(p.TCPPortNo);
@@ -137,12 +149,21 @@ Setup DeviceSetupController::SetUpApply(const QString& name, const DeviceNode& n
 }
 
 void DeviceSetupController::SetupEnable(bool enable) {
-    QList<QWidget*> cleared{w.cbbPortno,    w.cbbBaudrate, w.edtModemNo, w.clbModemType,
-                            w.cbbTCPPortNo, w.edtInterval, w.edtDelay,   w.edtSaveFolder,
-                            w.edtSaveFile1, w.edtSaveFile2};
+    QList<QWidget*> cleared{w.tabTerminal->cbbPortno,
+                            w.tabTerminal->cbbBaudrate,
+                            w.edtModemNo,
+                            w.clbModemType,
+                            w.cbbTCPPortNo,
+                            w.edtInterval,
+                            w.edtDelay,
+                            w.edtSaveFolder,
+                            w.edtSaveFile1,
+                            w.edtSaveFile2};
     QList<QCheckBox*> checks{w.ckbScheduleDownload, w.ckbSensorNoCheck, w.ckbDeleteData,
                              w.ckbAppendData, w.ckbKVXCal};
     if (!enable) {
+        m_shownPort.clear(); // the cleared box stands for no stored port
+        m_storedPort.clear();
         for (QWidget* c : cleared) {
             if (auto* e = qobject_cast<QLineEdit*>(c))
                 e->clear();
@@ -162,10 +183,10 @@ void DeviceSetupController::SetupEnable(bool enable) {
 void DeviceSetupController::PVClick() {
     DeviceNode* node = selectedNode();
     if (!node) {
-        m_state._Selected_index = -1;
+        m_state.nodes.Selected_index = -1;
         return;
     }
-    m_state._Selected_index = m_tree.indexOf(node);
+    m_state.nodes.Selected_index = m_tree.indexOf(node);
     w.lbeSelectedDeviceName->setText(node->data.DeviceSet.DeviceName);
     if (node->hasChildren()) {
         w.ckbKVXCal->setChecked(false);
@@ -176,9 +197,10 @@ void DeviceSetupController::PVClick() {
         return;
     }
     SetupEnable(true);
+    w.grbKVXSetting->setVisible(node->data.ScheduleSet.KVXCal);
     w.lbeDeviceInfo->setText(deviceInfoText(node->data));
     w.lbeDeviceInfo->setVisible(true);
-    w.setWindowTitle(m_state._Version + QStringLiteral(" - ") + node->data.DeviceSet.DeviceName);
+    w.setWindowTitle(m_state.Version + QStringLiteral(" - ") + node->data.DeviceSet.DeviceName);
     writePanel(panelFromSetup(node->data));
     if (showServerState) showServerState();
 }
@@ -190,15 +212,17 @@ void DeviceSetupController::ProjectViewClick() {
 
 void DeviceSetupController::btnApplyClick() {
     DeviceNode* node = selectedNode();
-    if (!node || m_state._Selected_index < 0) return;
-    if (auto refusal = portRefusal(w.cbbTCPPortNo->currentText(), m_state._Default_Port)) {
+    if (!node || m_state.nodes.Selected_index < 0) return;
+    if (auto refusal = portRefusal(w.cbbTCPPortNo->currentText(), m_state.clients.Default_Port)) {
         common::Dialogs::current().message(*refusal);
         return;
     }
     node->data = SetUpApply(node->text, *node);
-    NodeSettingSave(m_tree, m_state._DeviceInfo, m_state._Selected_index);
+    NodeSettingSave(m_tree, m_state.nodes.DeviceInfo, m_state.nodes.Selected_index);
+    PVClick(); // the display shows what was stored
     const int port = common::StrToIntDef(w.cbbTCPPortNo->currentText(), 0);
-    if (!node->hasChildren() && port > m_state._Default_Port && portApplied) portApplied(port);
+    if (!node->hasChildren() && port > m_state.clients.Default_Port && portApplied)
+        portApplied(port);
 }
 
 void DeviceSetupController::btnDeviceAddClick() {
@@ -216,7 +240,7 @@ void DeviceSetupController::btnDeviceAddClick() {
     const Setup record = newNodeForAdd(readPanel(), firstId, firstType);
     addItem(m_tree.appendSibling(selected, QStringLiteral("NewDevice"), record));
     PVClick();
-    AllSettingSave(m_tree, m_state._DeviceInfo);
+    AllSettingSave(m_tree, m_state.nodes.DeviceInfo);
 }
 
 void DeviceSetupController::btnDeviceSubAddClick() {
@@ -228,12 +252,12 @@ void DeviceSetupController::btnDeviceSubAddClick() {
             common::Dialogs::current().message(*refusal);
         return;
     }
-    AllSettingSave(m_tree, m_state._DeviceInfo);
+    AllSettingSave(m_tree, m_state.nodes.DeviceInfo);
     const Setup record = newNodeForAddBelow(readPanel(), *selected);
     addItem(m_tree.appendChild(selected, QStringLiteral("NewDevice"), record));
     if (QTreeWidgetItem* item = itemOf(selected)) item->setExpanded(true);
     PVClick();
-    AllSettingSave(m_tree, m_state._DeviceInfo);
+    AllSettingSave(m_tree, m_state.nodes.DeviceInfo);
 }
 
 void DeviceSetupController::btnDeviceDelClick() {
@@ -245,11 +269,24 @@ void DeviceSetupController::btnDeviceDelClick() {
         if (common::Dialogs::current().question(question, QPoint(300, 100))) {
             delete itemOf(node);
             m_tree.remove(node);
-            m_state._Selected_index = -1;
-            AllSettingSave(m_tree, m_state._DeviceInfo);
+            AllSettingSave(m_tree, m_state.nodes.DeviceInfo);
+            showNothingSelected(); // never the deleted node's name, caption or panel
         }
     }
     w.tmrMonitoring.start();
+}
+
+void DeviceSetupController::showNothingSelected() {
+    {
+        const QSignalBlocker block(w.ProjectView);
+        w.ProjectView->setCurrentItem(nullptr);
+        w.ProjectView->clearSelection();
+    }
+    m_state.nodes.Selected_index = -1;
+    w.lbeSelectedDeviceName->setText(QStringLiteral("Device Name"));
+    w.lbeClickName->clear();
+    w.lbeDeviceInfo->clear();
+    w.setWindowTitle(m_state.Version);
 }
 
 void DeviceSetupController::ProjectViewEdited(QTreeWidgetItem* item, const QString& text) {
@@ -260,7 +297,7 @@ void DeviceSetupController::ProjectViewEdited(QTreeWidgetItem* item, const QStri
     // node is shown. An empty name would mark the record as unused and the node would vanish at
     // the next start. A refused rename puts the old text back, so the tree never shows a name
     // that is not stored.
-    if (m_state._Selected_index < 0 || m_tree.indexOf(node) != m_state._Selected_index ||
+    if (m_state.nodes.Selected_index < 0 || m_tree.indexOf(node) != m_state.nodes.Selected_index ||
         text.trimmed().isEmpty()) {
         const QSignalBlocker block(w.ProjectView);
         item->setText(0, node->text);
@@ -270,15 +307,15 @@ void DeviceSetupController::ProjectViewEdited(QTreeWidgetItem* item, const QStri
     w.edtSaveFile2->setText(text + QStringLiteral("_backup"));
     m_tree.rename(node, text);
     node->data = SetUpApply(text, *node);
-    NodeSettingSave(m_tree, m_state._DeviceInfo, m_state._Selected_index);
+    NodeSettingSave(m_tree, m_state.nodes.DeviceInfo, m_state.nodes.Selected_index);
     w.lbeClickName->setText(text);
-    w.lbeSelectedDeviceName->setText(text);
+    PVClick(); // name label, info line, caption and panel show the new name
 }
 
 void DeviceSetupController::ProjectViewDblClick() {
     DeviceNode* node = selectedNode();
     if (!node) {
-        m_state._Selected_index = -1;
+        m_state.nodes.Selected_index = -1;
         return;
     }
     if (node->hasChildren()) SetupEnable(false);
@@ -293,8 +330,9 @@ void DeviceSetupController::SelectDir() {
 }
 
 void DeviceSetupController::SettingBackUpClick() {
-    w.mmoSetting->setPlainText(common::CodePage::decode(SettingBackUpText(m_state._DeviceInfo)));
-    SettingBackUp(m_state._DeviceInfo);
+    w.mmoSetting->setPlainText(
+        common::CodePage::decode(SettingBackUpText(m_state.nodes.DeviceInfo)));
+    SettingBackUp(m_state.nodes.DeviceInfo);
 }
 
 void DeviceSetupController::SettingRestoreClick() {
@@ -308,17 +346,24 @@ void DeviceSetupController::SettingRestoreClick() {
     bool rebuilt = false;
     const auto watch =
         connect(&m_tree, &DeviceTree::structureChanged, this, [&rebuilt] { rebuilt = true; });
-    const RestoreResult result = SettingBackup_open(path, m_tree, m_state._DeviceInfo);
+    const RestoreResult result = SettingBackup_open(path, m_tree, m_state.nodes.DeviceInfo);
     disconnect(watch);
     if (rebuilt) {
-        m_state._Selected_index = -1;
+        m_state.nodes.Selected_index = -1;
         rebuildView();
     }
-    if (!result.ok) common::Dialogs::current().message(result.message);
+    if (!result.ok) {
+        m_state.logEvent(restoreLogEntry(result) + QStringLiteral(" - ") +
+                             common::TimeSource::logStamp(),
+                         false);
+        common::Dialogs::current().message(result.message);
+    }
 }
 
 void DeviceSetupController::loadDeviceTree() {
-    SettingInsertTreeView(m_tree, m_state._DeviceInfo);
+    const LoadReport report = SettingInsertTreeView(m_tree, m_state.nodes.DeviceInfo);
+    for (const QString& entry : loadLogEntries(report))
+        m_state.logEvent(entry + QStringLiteral(" - ") + common::TimeSource::logStamp(), false);
     rebuildView();
     for (QTreeWidgetItemIterator it(w.ProjectView); *it; ++it) {
         w.ProjectView->setCurrentItem(*it);
@@ -329,7 +374,7 @@ void DeviceSetupController::loadDeviceTree() {
     if (w.ProjectView->currentItem()) {
         w.ProjectView->setCurrentItem(nullptr);
         w.ProjectView->clearSelection();
-        m_state._Selected_index = -1;
+        m_state.nodes.Selected_index = -1;
     }
 }
 

@@ -52,6 +52,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showNothingSelected();
     SetupPanel readPanel() const;
     void writePanel(const SetupPanel& panel);
     Setup SetUpApply(const QString& name, const DeviceNode& node) const;
@@ -62,6 +63,9 @@ private:
     app::ui::TfLGX710_Main& w;
     app::RunState& m_state;
     DeviceTree& m_tree;
+    // The port box as writePanel left it, and the record's port it stands for.
+    QString m_shownPort;
+    QString m_storedPort;
 };
 
 } // namespace lgx::config::ui

@@ -4,6 +4,7 @@
 #include "app/ui/MainWindow.h"
 #include "common/Text.h"
 #include "config/DeviceTree.h"
+#include "link/ConnectionDisplay.h"
 #include "link/LoggerServer.h"
 
 #include <QComboBox>
@@ -24,7 +25,7 @@ ServerController::ServerController(TfLGX710_Main& window, app::RunState& state,
     connect(w.btnServerClosed, &QPushButton::clicked, this, &ServerController::ServerOpen);
     connect(w.btnServerOpened, &QPushButton::clicked, this, &ServerController::stopHandler);
     connect(w.cbbPortList, &QComboBox::currentTextChanged, this, [this](const QString& text) {
-        m_state._Default_Port = LoggerServer::basePortFromText(text);
+        m_state.clients.Default_Port = LoggerServer::basePortFromText(text);
     });
     connect(w.SpeedButton1, &QAbstractButton::clicked, this, &ServerController::SpeedButton1Click);
     connect(w.cbbTCPPortNo, &QComboBox::currentTextChanged, this,
@@ -43,19 +44,12 @@ void ServerController::fillIPList() {
 }
 
 QStringList ServerController::loggerPortTexts() const {
-    QStringList ports;
-    int i = 0;
-    m_tree.forEach([&](const config::DeviceNode* node) {
-        if (!node->hasChildren() && i < config::kNodeCount)
-            ports << m_state._DeviceInfo[i].ModemSet.CallCMD;
-        ++i;
-    });
-    return ports;
+    return link::loggerPortTexts(m_tree, m_state);
 }
 
 void ServerController::ServerOpen() {
     const QString base = w.cbbPortList->currentText();
-    m_state._Default_Port = LoggerServer::basePortFromText(base);
+    m_state.clients.Default_Port = LoggerServer::basePortFromText(base);
     m_server.ServerOpen(loggerPortTexts(), w.cbbIPList->currentText());
     // After a start the selector lists the bound ports (its text stays the base port).
     const QSignalBlocker block(w.cbbPortList);
@@ -71,7 +65,7 @@ void ServerController::stopHandler() {
     if (stopSchedule) stopSchedule();
     w.tmrKVXCal.stop();
     w.grbSetup->setEnabled(true);
-    m_state._delay_stop_flg = true;
+    m_state.wait.stopWaits(); // any running wait ends now, not at its next step
     w.tmrMonitoring.stop();
     for (QTreeWidgetItemIterator it(w.ProjectView); *it; ++it)
         if ((*it)->childCount() == 0) TfLGX710_Main::setTreePicture(*it, 1);
@@ -91,7 +85,8 @@ void ServerController::showServerButtons() {
 void ServerController::SpeedButton1Click() {
     const QSignalBlocker block(w.cbbTCPPortNo);
     w.cbbTCPPortNo->clear();
-    w.cbbTCPPortNo->addItems(LoggerServer::portChoices(loggerPortTexts(), m_state._Default_Port));
+    w.cbbTCPPortNo->addItems(
+        LoggerServer::portChoices(loggerPortTexts(), m_state.clients.Default_Port));
     m_justRefreshed = true;
 }
 
@@ -101,7 +96,7 @@ void ServerController::cbbTCPPortNoChange(const QString& text) {
     QStringList items;
     for (int i = 0; i < w.cbbTCPPortNo->count(); ++i)
         items << w.cbbTCPPortNo->itemText(i);
-    const QString port = LoggerServer::newPortChoice(items, m_state._Default_Port);
+    const QString port = LoggerServer::newPortChoice(items, m_state.clients.Default_Port);
     const QSignalBlocker block(w.cbbTCPPortNo);
     w.cbbTCPPortNo->addItem(port);
     w.cbbTCPPortNo->setCurrentIndex(w.cbbTCPPortNo->count() - 1);
@@ -114,22 +109,18 @@ void ServerController::tmrMonitoringTimer() {
     showSelectedConnection();
     int i = 0;
     for (QTreeWidgetItemIterator it(w.ProjectView); *it; ++it, ++i) {
-        if ((*it)->childCount() > 0) {
-            TfLGX710_Main::setTreePicture(*it, 3);
-            continue;
-        }
-        const int slot = m_state.clientSlot(i);
-        if (slot > 0) TfLGX710_Main::setTreePicture(*it, m_state.slotConnected(slot) ? 2 : 1);
+        if (const auto picture = monitoredPicture(m_state, i, (*it)->childCount() > 0))
+            TfLGX710_Main::setTreePicture(*it, *picture);
     }
-    if (m_state._ConnectChange_flg) {
+    if (m_state.exchange.ConnectChange_flg) {
         w.ProjectView->viewport()->update();
-        m_state._ConnectChange_flg = false;
+        m_state.exchange.ConnectChange_flg = false;
     }
     w.tmrMonitoring.start();
 }
 
 void ServerController::showSelectedConnection() {
-    const int selected = m_state._Selected_index;
+    const int selected = m_state.nodes.Selected_index;
     if (selected < 0 || selected >= config::kNodeCount) return;
     const config::DeviceNode* node = m_tree.nodeAt(selected);
     const int slot = m_state.clientSlot(selected);
@@ -141,7 +132,7 @@ void ServerController::showSelectedConnection() {
 }
 
 void ServerController::tmrConnectIngTimer() {
-    if (m_state._Stop_Flag) w.tmrConnectIng.stop();
+    if (m_state.wait.Stop_Flag) w.tmrConnectIng.stop();
     const bool showConnected = !w.imgdisConnect->isHidden();
     w.imgconnect->setVisible(showConnected);
     w.imgdisConnect->setVisible(!showConnected);

@@ -39,7 +39,7 @@ public:
     void showServerButtons();
     // Tool-bar pictures and lamp of the selected logger; a node without a slot changes nothing.
     void showSelectedConnection();
-    // Port texts of the nodes without children, in tree order (node i uses _DeviceInfo[i]).
+    // Port texts of the nodes without children, in tree order (node i uses DeviceInfo[i]).
     QStringList loggerPortTexts() const;
 
 private:

@@ -4,6 +4,7 @@
 #include "config/DeviceTree.h"
 #include "link/LoggerServer.h"
 #include "logger/ClockController.h"
+#include "logger/ui/ProgPage.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -14,7 +15,7 @@ ClockButtons::ClockButtons(app::ui::TfLGX710_Main& window, const config::DeviceT
                            const link::LoggerServer& server, ClockController& clock)
     : QObject(&window), w(window), m_tree(tree), m_server(server), m_clock(clock) {
     connect(w.btnConnectTap, &QPushButton::clicked, this, &ClockButtons::btnConnectTapClick);
-    connect(w.Btn_TiemSet, &QPushButton::clicked, this, &ClockButtons::Btn_TiemSetClick);
+    connect(w.tabProg->Btn_TiemSet, &QPushButton::clicked, this, &ClockButtons::Btn_TiemSetClick);
     connect(&m_clock, &ClockController::blinkStart, this, [this] { w.tmrConnectIng.start(); });
     connect(&m_clock, &ClockController::blinkStop, this, [this] { w.tmrConnectIng.stop(); });
     connect(&m_clock, &ClockController::monitoringRequested, this,
@@ -22,14 +23,14 @@ ClockButtons::ClockButtons(app::ui::TfLGX710_Main& window, const config::DeviceT
 }
 
 void ClockButtons::btnConnectTapClick() {
-    const int selected = w.state()._Selected_index;
+    const int selected = w.state().nodes.Selected_index;
     const config::DeviceNode* node = m_tree.nodeAt(selected);
     if (!node) return;
     m_clock.readSelected(selected, node->hasChildren(), m_server.isRunning());
 }
 
 void ClockButtons::Btn_TiemSetClick() {
-    m_clock.setSelected(w.state()._Selected_index, w.PageControl1->currentIndex());
+    m_clock.setSelected(w.state().nodes.Selected_index, w.PageControl1->currentIndex());
 }
 
 } // namespace lgx::logger::ui
