@@ -4,6 +4,7 @@
 #include "app/ui/LogWindow.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/PlaceholderWindows.h"
+#include "config/ui/SetupPage.h"
 #include "download/ui/DownloadPage.h"
 #include "link/ui/TerminalPage.h"
 #include "support/FakeDialogs.h"
@@ -227,7 +228,7 @@ private slots:
         window->PageControl1->setCurrentWidget(window->tabTerminal);
         window->PageControl1->setCurrentWidget(window->tabSetup);
         QCOMPARE(state->exchange.RxTypeIndex, 0);
-        QCOMPARE(window->stgKVXOffsetXData->horizontalHeaderItem(254)->text(),
+        QCOMPARE(window->tabSetup->stgKVXOffsetXData->horizontalHeaderItem(254)->text(),
                  QStringLiteral("Data255"));
     }
 

@@ -1,6 +1,7 @@
-// Builds the controls of the five tabs. Positions follow the window's design; subsystems wire them.
+#include "config/ui/SetupPage.h"
+
 #include "app/ui/FormBuilder.h"
-#include "app/ui/MainWindow.h"
+#include "app/ui/Pictures.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -8,7 +9,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,7 +20,14 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace lgx::app::ui {
+namespace lgx::config::ui {
+
+using app::ui::captionFor;
+using app::ui::check;
+using app::ui::comboWith;
+using app::ui::edit;
+using app::ui::named;
+using app::ui::Pictures;
 
 namespace {
 // A row "caption [input] suffix" whose caption is the input's buddy.
@@ -40,8 +50,9 @@ QWidget* row(QWidget* parent, const QString& caption, QWidget* input, const QStr
 }
 } // namespace
 
-void TfLGX710_Main::buildSetupTab() {
-    QWidget* tab = tabSetup;
+SetupPage::SetupPage(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("tabSetup"));
+    QWidget* tab = this;
     grbSetup = named<QGroupBox>(QStringLiteral("grbSetup"), tab, QStringLiteral("장비 설정"));
     grbSetup->setGeometry(8, 8, 400, 400);
     auto* setup = new QVBoxLayout(grbSetup);
@@ -165,4 +176,4 @@ void TfLGX710_Main::buildSetupTab() {
     mmoSetting->setVisible(false);
 }
 
-} // namespace lgx::app::ui
+} // namespace lgx::config::ui
