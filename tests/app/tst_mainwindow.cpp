@@ -6,6 +6,7 @@
 #include "app/ui/PlaceholderWindows.h"
 #include "config/ui/SetupPage.h"
 #include "download/ui/DownloadPage.h"
+#include "kvx/ui/KvxGroupPanel.h"
 #include "link/ui/TerminalPage.h"
 #include "support/FakeDialogs.h"
 #include "support/ProgramFolderFixture.h"
@@ -228,8 +229,9 @@ private slots:
         window->PageControl1->setCurrentWidget(window->tabTerminal);
         window->PageControl1->setCurrentWidget(window->tabSetup);
         QCOMPARE(state->exchange.RxTypeIndex, 0);
-        QCOMPARE(window->tabSetup->stgKVXOffsetXData->horizontalHeaderItem(254)->text(),
-                 QStringLiteral("Data255"));
+        QCOMPARE(
+            window->tabSetup->grbKVXSetting->stgKVXOffsetXData->horizontalHeaderItem(254)->text(),
+            QStringLiteral("Data255"));
     }
 
 private:

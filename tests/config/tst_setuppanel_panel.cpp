@@ -3,6 +3,7 @@
 #include "common/ProgramFolder.h"
 #include "config/SetupPanelHarness.h"
 #include "config/ui/SetupPage.h"
+#include "kvx/ui/KvxGroupPanel.h"
 #include "link/SerialPortNames.h"
 #include "link/ui/TerminalPage.h"
 

@@ -7,6 +7,7 @@
 #include "common/TimeSource.h"
 #include "config/ui/SetupPage.h"
 #include "download/ui/DownloadPage.h"
+#include "kvx/ui/KvxGroupPanel.h"
 #include "kvx/ui/KvxPage.h"
 #include "link/ui/TerminalPage.h"
 #include "logger/ui/ProgPage.h"
@@ -244,12 +245,7 @@ void TfLGX710_Main::showTab(QWidget* tab) {
 void TfLGX710_Main::onTabShown(int position) {
     switch (position) {
     case SetupTab:
-        for (QTableWidget* grid : {tabSetup->stgKVXOffsetXData, tabSetup->stgKVXOffsetYData}) {
-            QStringList header;
-            for (int c = 0; c < grid->columnCount(); ++c)
-                header << QStringLiteral("Data%1").arg(c + 1);
-            grid->setHorizontalHeaderLabels(header);
-        }
+        tabSetup->grbKVXSetting->writeOffsetHeaders();
         m_state.exchange.RxTypeIndex = SetupTab;
         break;
     case TerminalTab:

@@ -1,5 +1,6 @@
 #include "config/ui/DeviceSetupController.h"
 #include "config/ui/SetupPage.h"
+#include "kvx/ui/KvxGroupPanel.h"
 
 #include "app/RunState.h"
 #include "app/ui/MainWindow.h"

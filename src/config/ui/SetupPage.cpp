@@ -2,6 +2,7 @@
 
 #include "app/ui/FormBuilder.h"
 #include "app/ui/Pictures.h"
+#include "kvx/ui/KvxGroupPanel.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -142,17 +143,8 @@ SetupPage::SetupPage(QWidget* parent) : QWidget(parent) {
     save->addWidget(
         row(grbSaveFolder, QStringLiteral("파일명 #2"), edtSaveFile2, QStringLiteral(".TXT")));
 
-    grbKVXSetting = named<QGroupBox>(QStringLiteral("grbKVXSetting"), tab,
-                                     QStringLiteral("KVX/IPI2 계산 설정"));
+    grbKVXSetting = new kvx::ui::KvxGroupPanel(tab);
     grbKVXSetting->setGeometry(416, 274, 420, 134);
-    grbKVXSetting->setVisible(false); // until a logger with KVX auto calculation is shown
-    auto* kvx = new QVBoxLayout(grbKVXSetting);
-    stgKVXOffsetXData =
-        named<QTableWidget>(QStringLiteral("stgKVXOffsetXData"), grbKVXSetting, 1, 255);
-    stgKVXOffsetYData =
-        named<QTableWidget>(QStringLiteral("stgKVXOffsetYData"), grbKVXSetting, 1, 255);
-    kvx->addWidget(stgKVXOffsetXData);
-    kvx->addWidget(stgKVXOffsetYData);
 
     grbBackup =
         named<QGroupBox>(QStringLiteral("grbBackup"), tab, QStringLiteral("셋팅 백업 및 복원"));

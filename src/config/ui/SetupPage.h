@@ -11,6 +11,10 @@ class QPushButton;
 class QTableWidget;
 class QToolButton;
 
+namespace lgx::kvx::ui {
+class KvxGroupPanel;
+}
+
 namespace lgx::config::ui {
 
 // The setup tab page ("tabSetup"): the node settings box, the server box, the save folder, the
@@ -45,9 +49,7 @@ public:
     QToolButton* SpeedButton12;
     QLineEdit* edtSaveFile1;
     QLineEdit* edtSaveFile2;
-    QGroupBox* grbKVXSetting;
-    QTableWidget* stgKVXOffsetXData;
-    QTableWidget* stgKVXOffsetYData;
+    kvx::ui::KvxGroupPanel* grbKVXSetting; // the KVX room's panel, placed here
     QGroupBox* grbBackup;
     QPushButton* btnSettingBackUp;
     QPushButton* SpeedButton11;
