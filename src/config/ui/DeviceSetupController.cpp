@@ -108,8 +108,7 @@ SetupPanel DeviceSetupController::readPanel() const {
     // A box the operator left as it was shown keeps the record's port; a listed port the
     // operator picked is stored by its number in the list.
     const QString box = w.tabTerminal->cbbPortno->currentText();
-    p.PortNo =
-        box == m_shownPort ? m_storedPort : link::storedPortOfBox(box, link::listedSerialPorts());
+    p.PortNo = box == m_shownPort ? m_storedPort : link::storedPortOfBox(box, m_listedPorts);
     p.Baudrate = w.tabTerminal->cbbBaudrate->currentText();
     p.SchDown = w.tabSetup->ckbScheduleDownload->isChecked();
     p.SensorNoCheck = w.tabSetup->ckbSensorNoCheck->isChecked();
@@ -128,7 +127,7 @@ void DeviceSetupController::writePanel(const SetupPanel& p) {
     w.tabSetup->clbLogID->setEditText(p.LogID);
     // "COMn" opens nothing here: the box shows the device the stored port names, or else keeps
     // the operator's choice; it never shows a name that cannot open.
-    const QString device = link::deviceOfStoredPort(p.PortNo, link::listedSerialPorts());
+    const QString device = link::deviceOfStoredPort(p.PortNo, m_listedPorts);
     if (!device.isEmpty()) w.tabTerminal->cbbPortno->setEditText(device);
     m_shownPort = w.tabTerminal->cbbPortno->currentText();
     m_storedPort = p.PortNo;
@@ -206,6 +205,7 @@ void DeviceSetupController::PVClick() {
 }
 
 void DeviceSetupController::ProjectViewClick() {
+    m_listedPorts = link::listedSerialPorts(); // a port plugged in since shows at the next click
     PVClick();
     if (DeviceNode* node = selectedNode()) w.lbeClickName->setText(node->data.DeviceSet.DeviceName);
 }
@@ -364,6 +364,8 @@ void DeviceSetupController::SettingRestoreClick() {
 }
 
 void DeviceSetupController::loadDeviceTree() {
+    // Listing the ports reads the system's device tables: once for the whole start-up pass.
+    m_listedPorts = link::listedSerialPorts();
     const LoadReport report = SettingInsertTreeView(m_tree, m_state.nodes.DeviceInfo);
     for (const QString& entry : loadLogEntries(report))
         m_state.logEvent(entry + QStringLiteral(" - ") + common::TimeSource::logStamp(), false);
