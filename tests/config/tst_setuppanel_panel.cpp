@@ -215,6 +215,17 @@ private slots:
         QCOMPARE(h->storedSlot(kSlotA).ScheduleSet.intervalMin, 45);
     }
 
+    void afterApplyTheInfoLineShowsWhatWasStored() {
+        h->click(QStringLiteral("A"));
+        h->window.tabSetup->edtModemNo->setText(QStringLiteral("010-9999-0000"));
+        h->window.tabSetup->clbModemType->setEditText(QStringLiteral("MTX-415"));
+        QTest::mouseClick(h->window.tabSetup->btnApply, Qt::LeftButton);
+        QCOMPARE(
+            h->window.lbeDeviceInfo->text(),
+            QStringLiteral("LogID: 01  PortNo: 20002  Communication: LTE  ModemNo: 010-9999-0000"));
+        QCOMPARE(h->window.lbeSelectedDeviceName->text(), QStringLiteral("A"));
+    }
+
     void applyStoresEveryPanelFieldIntoTheNodesSlotOnly() {
         const QByteArray before = h->settingsBytes();
         h->click(QStringLiteral("A"));
