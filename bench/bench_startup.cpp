@@ -10,6 +10,7 @@
 #include "common/Text.h"
 #include "config/ConfigTrees.h"
 #include "config/SettingsFile.h"
+#include "config/ui/SetupPage.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -78,10 +79,11 @@ double applyMs(const QString& folder, QString* stored) {
                       view->visualItemRect(found.constFirst()).center());
     std::vector<double> ms;
     for (int i = 0; i < kApplyRuns; ++i) {
-        window.edtModemNo->setText(QStringLiteral("010-0000-%1").arg(i, 4, 10, QLatin1Char('0')));
+        window.tabSetup->edtModemNo->setText(
+            QStringLiteral("010-0000-%1").arg(i, 4, 10, QLatin1Char('0')));
         QElapsedTimer t;
         t.start();
-        window.btnApply->click();
+        window.tabSetup->btnApply->click();
         ms.push_back(elapsedMs(t));
     }
     config::DeviceTable table{};

@@ -4,7 +4,9 @@
 #include "app/ui/LogWindow.h"
 #include "app/ui/MainWindow.h"
 #include "kvx/ui/TfKVXChart.h"
+#include "config/ui/SetupPage.h"
 #include "download/ui/DownloadPage.h"
+#include "kvx/ui/KvxGroupPanel.h"
 #include "link/ui/TerminalPage.h"
 #include "support/FakeDialogs.h"
 #include "support/ProgramFolderFixture.h"
@@ -227,8 +229,9 @@ private slots:
         window->PageControl1->setCurrentWidget(window->tabTerminal);
         window->PageControl1->setCurrentWidget(window->tabSetup);
         QCOMPARE(state->exchange.RxTypeIndex, 0);
-        QCOMPARE(window->stgKVXOffsetXData->horizontalHeaderItem(254)->text(),
-                 QStringLiteral("Data255"));
+        QCOMPARE(
+            window->tabSetup->grbKVXSetting->stgKVXOffsetXData->horizontalHeaderItem(254)->text(),
+            QStringLiteral("Data255"));
     }
 
 private:

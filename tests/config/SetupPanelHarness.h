@@ -8,6 +8,7 @@
 #include "config/DeviceTree.h"
 #include "config/SettingsFile.h"
 #include "config/ui/DeviceSetupController.h"
+#include "config/ui/SetupPage.h"
 #include "support/FakeDialogs.h"
 #include "support/ProgramFolderFixture.h"
 

@@ -4,6 +4,7 @@
 #include "common/ProgramFolder.h"
 #include "config/SettingsBackup.h"
 #include "config/SetupPanelHarness.h"
+#include "config/ui/SetupPage.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -52,7 +53,7 @@ private slots:
             QVERIFY(config::AllSettingSave(stored, table));
         }
         h->start();
-        QTest::mouseClick(h->window.btnSettingBackUp, Qt::LeftButton);
+        QTest::mouseClick(h->window.tabSetup->btnSettingBackUp, Qt::LeftButton);
         const QByteArray bytes = h->home.read(QStringLiteral("Setting_BackUp.csv"));
         QVERIFY(bytes.endsWith("\r\n"));
         QStringList lines = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
@@ -71,7 +72,9 @@ private slots:
         QCOMPARE(a[18], QStringLiteral("0"));
         QCOMPARE(lines[9], QStringLiteral("0,0,0,,,0,0,,,,,,,,,,,False,0,0,0,0,60,5,0,,,,"));
         QCOMPARE(lines[255], lines[9]);
-        QCOMPARE(h->window.mmoSetting->toPlainText().section(QLatin1Char('\n'), 0, 0).trimmed(),
+        QCOMPARE(h->window.tabSetup->mmoSetting->toPlainText()
+                     .section(QLatin1Char('\n'), 0, 0)
+                     .trimmed(),
                  kHeader);
     }
 
@@ -84,7 +87,7 @@ private slots:
         QVERIFY(
             h->home.write(QStringLiteral("my backup.csv"), config::SettingBackUpText(expected)));
         h->dialogs.files.enqueue(csv);
-        QTest::mouseClick(h->window.SpeedButton11, Qt::LeftButton);
+        QTest::mouseClick(h->window.tabSetup->SpeedButton11, Qt::LeftButton);
         QCOMPARE(h->dialogs.lastOpen.folder, common::ProgramFolder::path());
         QCOMPARE(h->dialogs.lastOpen.defaultSuffix, QStringLiteral("csv"));
         QVERIFY(h->dialogs.messages.isEmpty());
@@ -97,8 +100,8 @@ private slots:
         QCOMPARE(h->node(QStringLiteral("Y 1"))->data, expected[1]);
         h->click(QStringLiteral("Y 1"));
         QCOMPARE(h->state.nodes.Selected_index, 1);
-        QCOMPARE(h->window.edtSaveFolder->text(), QStringLiteral("/data/site 1"));
-        QVERIFY(h->window.ckbScheduleDownload->isChecked());
+        QCOMPARE(h->window.tabSetup->edtSaveFolder->text(), QStringLiteral("/data/site 1"));
+        QVERIFY(h->window.tabSetup->ckbScheduleDownload->isChecked());
     }
 
     void aDamagedBackupNamesItsLineAndChangesNothing_data() {
@@ -129,7 +132,7 @@ private slots:
                               lines.join(QStringLiteral("\r\n")).toLatin1()));
         const QByteArray before = h->settingsBytes();
         h->dialogs.files.enqueue(h->home.path(QStringLiteral("bad.csv")));
-        QTest::mouseClick(h->window.SpeedButton11, Qt::LeftButton);
+        QTest::mouseClick(h->window.tabSetup->SpeedButton11, Qt::LeftButton);
         QCOMPARE(
             h->dialogs.messages,
             QStringList{QStringLiteral("복원 파일 %1번째 줄을 읽을 수 없습니다. 아무것도 바뀌지 "
@@ -152,7 +155,7 @@ private slots:
         h->click(QStringLiteral("A"));
         const QByteArray before = h->settingsBytes();
         QVERIFY(QFile::remove(config::settingsPath()));
-        QTest::mouseClick(h->window.SpeedButton11, Qt::LeftButton);
+        QTest::mouseClick(h->window.tabSetup->SpeedButton11, Qt::LeftButton);
         QVERIFY(h->dialogs.messages.isEmpty());
         QCOMPARE(h->settingsBytes(), before);
         QCOMPARE(h->viewShape(), test::kStandardShape);
@@ -172,7 +175,7 @@ private slots:
         QVERIFY(QFile::remove(config::settingsPath()));
         QVERIFY(QDir(h->home.dir.path()).mkdir(QStringLiteral("Setting.dat")));
         h->dialogs.files.enqueue(h->home.path(QStringLiteral("good.csv")));
-        QTest::mouseClick(h->window.SpeedButton11, Qt::LeftButton);
+        QTest::mouseClick(h->window.tabSetup->SpeedButton11, Qt::LeftButton);
         QCOMPARE(h->dialogs.messages,
                  QStringList{QStringLiteral("Setting.dat을 저장할 수 없습니다.")});
         QCOMPARE(h->modelShape(), QStringLiteral("X(Y 1,Z)"));

@@ -2,6 +2,8 @@
 // save-folder picker and the Ctrl+Enter switch of the version maker button.
 #include "common/ProgramFolder.h"
 #include "config/SetupPanelHarness.h"
+#include "config/ui/SetupPage.h"
+#include "kvx/ui/KvxGroupPanel.h"
 #include "link/SerialPortNames.h"
 #include "link/ui/TerminalPage.h"
 
@@ -40,18 +42,18 @@ private slots:
     // ---- showing a node
 
     void theKvxGroupShowsOnlyForALoggerWithKvxAutoCalculation() {
-        QVERIFY(!h->window.grbKVXSetting->isVisible()); // at start, nothing selected
+        QVERIFY(!h->window.tabSetup->grbKVXSetting->isVisible()); // at start, nothing selected
         h->click(QStringLiteral("A"));
-        QVERIFY(!h->window.grbKVXSetting->isVisible());
-        h->window.ckbKVXCal->setChecked(true);
-        QTest::mouseClick(h->window.btnApply, Qt::LeftButton);
-        QVERIFY(h->window.grbKVXSetting->isVisible());
+        QVERIFY(!h->window.tabSetup->grbKVXSetting->isVisible());
+        h->window.tabSetup->ckbKVXCal->setChecked(true);
+        QTest::mouseClick(h->window.tabSetup->btnApply, Qt::LeftButton);
+        QVERIFY(h->window.tabSetup->grbKVXSetting->isVisible());
         h->click(QStringLiteral("S1"));
-        QVERIFY(!h->window.grbKVXSetting->isVisible());
+        QVERIFY(!h->window.tabSetup->grbKVXSetting->isVisible());
         h->click(QStringLiteral("B"));
-        QVERIFY(!h->window.grbKVXSetting->isVisible());
+        QVERIFY(!h->window.tabSetup->grbKVXSetting->isVisible());
         h->click(QStringLiteral("A"));
-        QVERIFY(h->window.grbKVXSetting->isVisible());
+        QVERIFY(h->window.tabSetup->grbKVXSetting->isVisible());
     }
 
     void clickingALoggerFillsThePanelAndTheLabels() {
@@ -65,19 +67,20 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("LGX710_TCP Ver1.6.0 -230608 - A"));
         QCOMPARE(w.lbeClickName->text(), QStringLiteral("A"));
         QCOMPARE(w.lbeSelectedDeviceName->text(), QStringLiteral("A"));
-        QCOMPARE(w.clbLogID->currentText(), QStringLiteral("01"));
-        QCOMPARE(w.cbbTCPPortNo->currentText(), QStringLiteral("20002"));
+        QCOMPARE(w.tabSetup->clbLogID->currentText(), QStringLiteral("01"));
+        QCOMPARE(w.tabSetup->cbbTCPPortNo->currentText(), QStringLiteral("20002"));
         // "COM4" names the fourth listed port, when there is one; otherwise the box stays empty.
         QCOMPARE(w.tabTerminal->cbbPortno->currentText(),
                  link::deviceOfStoredPort(QStringLiteral("COM4"), link::listedSerialPorts()));
         QCOMPARE(w.tabTerminal->cbbBaudrate->currentText(), QStringLiteral("9600"));
-        QCOMPARE(w.edtInterval->text(), QStringLiteral("30"));
-        QCOMPARE(w.edtDelay->text(), QStringLiteral("7"));
-        QCOMPARE(w.edtSaveFolder->text(), QStringLiteral("/data/A"));
-        QCOMPARE(w.edtSaveFile2->text(), QStringLiteral("A_backup"));
-        QVERIFY(w.ckbScheduleDownload->isChecked());
-        for (QWidget* c : std::initializer_list<QWidget*>{w.edtModemNo, w.cbbTCPPortNo, w.clbLogID,
-                                                          w.edtInterval, w.ckbSensorNoCheck})
+        QCOMPARE(w.tabSetup->edtInterval->text(), QStringLiteral("30"));
+        QCOMPARE(w.tabSetup->edtDelay->text(), QStringLiteral("7"));
+        QCOMPARE(w.tabSetup->edtSaveFolder->text(), QStringLiteral("/data/A"));
+        QCOMPARE(w.tabSetup->edtSaveFile2->text(), QStringLiteral("A_backup"));
+        QVERIFY(w.tabSetup->ckbScheduleDownload->isChecked());
+        for (QWidget* c : std::initializer_list<QWidget*>{
+                 w.tabSetup->edtModemNo, w.tabSetup->cbbTCPPortNo, w.tabSetup->clbLogID,
+                 w.tabSetup->edtInterval, w.tabSetup->ckbSensorNoCheck})
             QVERIFY(c->isEnabled());
     }
 
@@ -93,8 +96,8 @@ private slots:
         QFETCH(QString, modemType);
         QFETCH(QString, info);
         h->click(QStringLiteral("A"));
-        h->window.clbModemType->setEditText(modemType);
-        QTest::mouseClick(h->window.btnApply, Qt::LeftButton);
+        h->window.tabSetup->clbModemType->setEditText(modemType);
+        QTest::mouseClick(h->window.tabSetup->btnApply, Qt::LeftButton);
         h->click(QStringLiteral("E"));
         h->click(QStringLiteral("A"));
         QCOMPARE(h->window.lbeDeviceInfo->text(), info);
@@ -102,25 +105,27 @@ private slots:
 
     void clickingAGroupingNodeEmptiesAndDisablesThePanel() {
         h->click(QStringLiteral("A"));
-        h->window.ckbKVXCal->setChecked(true);
+        h->window.tabSetup->ckbKVXCal->setChecked(true);
         h->click(QStringLiteral("G"));
         auto& w = h->window;
         QCOMPARE(h->state.nodes.Selected_index, 2);
         QVERIFY(w.lbeDeviceInfo->isHidden());
         QCOMPARE(w.lbeSelectedDeviceName->text(), QStringLiteral("G"));
         QCOMPARE(w.lbeClickName->text(), QStringLiteral("G"));
-        QVERIFY(!w.ckbKVXCal->isChecked());
-        for (QLineEdit* e : {w.edtModemNo, w.edtInterval, w.edtDelay, w.edtSaveFolder,
-                             w.edtSaveFile1, w.edtSaveFile2}) {
+        QVERIFY(!w.tabSetup->ckbKVXCal->isChecked());
+        for (QLineEdit* e :
+             {w.tabSetup->edtModemNo, w.tabSetup->edtInterval, w.tabSetup->edtDelay,
+              w.tabSetup->edtSaveFolder, w.tabSetup->edtSaveFile1, w.tabSetup->edtSaveFile2}) {
             QVERIFY2(e->text().isEmpty() && !e->isEnabled(), qPrintable(e->objectName()));
         }
-        for (QComboBox* c :
-             {w.cbbTCPPortNo, w.clbModemType, w.tabTerminal->cbbPortno, w.tabTerminal->cbbBaudrate})
+        for (QComboBox* c : {w.tabSetup->cbbTCPPortNo, w.tabSetup->clbModemType,
+                             w.tabTerminal->cbbPortno, w.tabTerminal->cbbBaudrate})
             QVERIFY2(c->currentText().isEmpty() && !c->isEnabled(), qPrintable(c->objectName()));
-        for (QCheckBox* c : {w.ckbScheduleDownload, w.ckbSensorNoCheck, w.ckbKVXCal})
+        for (QCheckBox* c :
+             {w.tabSetup->ckbScheduleDownload, w.tabSetup->ckbSensorNoCheck, w.tabSetup->ckbKVXCal})
             QVERIFY(!c->isChecked() && !c->isEnabled());
-        QVERIFY(!w.clbLogID->isEnabled());
-        QCOMPARE(w.clbLogID->currentText(), QStringLiteral("01"));
+        QVERIFY(!w.tabSetup->clbLogID->isEnabled());
+        QCOMPARE(w.tabSetup->clbLogID->currentText(), QStringLiteral("01"));
     }
 
     void releasingAnArrowKeyShowsTheNodeItMovedTo() {
@@ -131,11 +136,11 @@ private slots:
         QCOMPARE(h->state.nodes.Selected_index, kSlotA);
         QVERIFY(!h->window.lbeDeviceInfo->isHidden());
         QCOMPARE(h->window.lbeClickName->text(), QStringLiteral("A"));
-        QCOMPARE(h->window.cbbTCPPortNo->currentText(), QStringLiteral("20002"));
+        QCOMPARE(h->window.tabSetup->cbbTCPPortNo->currentText(), QStringLiteral("20002"));
         QTest::keyClick(h->view(), Qt::Key_Up);
         QCOMPARE(h->state.nodes.Selected_index, 0);
         QVERIFY(h->window.lbeDeviceInfo->isHidden());
-        QVERIFY(!h->window.edtModemNo->isEnabled());
+        QVERIFY(!h->window.tabSetup->edtModemNo->isEnabled());
     }
 
     // ---- Apply
@@ -184,11 +189,11 @@ private slots:
         QFETCH(int, intervalMin);
         QFETCH(int, delayMin);
         h->click(QStringLiteral("A"));
-        h->window.clbModemType->setEditText(modemType);
+        h->window.tabSetup->clbModemType->setEditText(modemType);
         h->window.tabTerminal->cbbPortno->setEditText(portText);
-        h->window.edtInterval->setText(interval);
-        h->window.edtDelay->setText(delay);
-        QTest::mouseClick(h->window.btnApply, Qt::LeftButton);
+        h->window.tabSetup->edtInterval->setText(interval);
+        h->window.tabSetup->edtDelay->setText(delay);
+        QTest::mouseClick(h->window.tabSetup->btnApply, Qt::LeftButton);
         const config::Setup s = h->storedSlot(kSlotA);
         QCOMPARE(s.ModemSet.ModemType, modemType);
         QCOMPARE(s.DeviceSet.Communication, communication);
@@ -204,27 +209,38 @@ private slots:
         w.tabTerminal->cbbPortno->setEditText(QStringLiteral("/tmp/ttyA")); // the operator's choice
         h->click(QStringLiteral("A"));                                      // stored: COM4
         QCOMPARE(w.tabTerminal->cbbPortno->currentText(), QStringLiteral("/tmp/ttyA"));
-        w.edtInterval->setText(QStringLiteral("45"));
-        QTest::mouseClick(w.btnApply, Qt::LeftButton);
+        w.tabSetup->edtInterval->setText(QStringLiteral("45"));
+        QTest::mouseClick(w.tabSetup->btnApply, Qt::LeftButton);
         QCOMPARE(h->storedSlot(kSlotA).PortSet.COMPORT, 4); // the box was not touched
         QCOMPARE(h->storedSlot(kSlotA).ScheduleSet.intervalMin, 45);
+    }
+
+    void afterApplyTheInfoLineShowsWhatWasStored() {
+        h->click(QStringLiteral("A"));
+        h->window.tabSetup->edtModemNo->setText(QStringLiteral("010-9999-0000"));
+        h->window.tabSetup->clbModemType->setEditText(QStringLiteral("MTX-415"));
+        QTest::mouseClick(h->window.tabSetup->btnApply, Qt::LeftButton);
+        QCOMPARE(
+            h->window.lbeDeviceInfo->text(),
+            QStringLiteral("LogID: 01  PortNo: 20002  Communication: LTE  ModemNo: 010-9999-0000"));
+        QCOMPARE(h->window.lbeSelectedDeviceName->text(), QStringLiteral("A"));
     }
 
     void applyStoresEveryPanelFieldIntoTheNodesSlotOnly() {
         const QByteArray before = h->settingsBytes();
         h->click(QStringLiteral("A"));
         auto& w = h->window;
-        w.clbLogID->setEditText(QStringLiteral("12"));
-        w.edtModemNo->setText(QStringLiteral("010-9999-0000"));
-        w.cbbTCPPortNo->setEditText(QStringLiteral("20100"));
+        w.tabSetup->clbLogID->setEditText(QStringLiteral("12"));
+        w.tabSetup->edtModemNo->setText(QStringLiteral("010-9999-0000"));
+        w.tabSetup->cbbTCPPortNo->setEditText(QStringLiteral("20100"));
         w.tabTerminal->cbbBaudrate->setEditText(QStringLiteral("115200"));
-        w.ckbScheduleDownload->setChecked(false);
-        w.ckbSensorNoCheck->setChecked(true);
-        w.ckbKVXCal->setChecked(true);
-        w.edtSaveFolder->setText(QStringLiteral("/data/계측 A"));
-        w.edtSaveFile1->setText(QStringLiteral("CR100"));
-        w.edtSaveFile2->setText(QStringLiteral("CR101"));
-        QTest::mouseClick(w.btnApply, Qt::LeftButton);
+        w.tabSetup->ckbScheduleDownload->setChecked(false);
+        w.tabSetup->ckbSensorNoCheck->setChecked(true);
+        w.tabSetup->ckbKVXCal->setChecked(true);
+        w.tabSetup->edtSaveFolder->setText(QStringLiteral("/data/계측 A"));
+        w.tabSetup->edtSaveFile1->setText(QStringLiteral("CR100"));
+        w.tabSetup->edtSaveFile2->setText(QStringLiteral("CR101"));
+        QTest::mouseClick(w.tabSetup->btnApply, Qt::LeftButton);
         const config::Setup s = h->storedSlot(kSlotA);
         QCOMPARE(s.DeviceSet.DeviceName, QStringLiteral("A"));
         QCOMPARE(s.DeviceSet.TreeLevel, 1);
@@ -269,11 +285,11 @@ private slots:
         QList<int> ports;
         h->controller.portApplied = [&ports](int p) { ports << p; };
         h->click(selected);
-        h->window.cbbTCPPortNo->setEditText(port);
-        h->window.edtModemNo->setText(QStringLiteral("new number"));
+        h->window.tabSetup->cbbTCPPortNo->setEditText(port);
+        h->window.tabSetup->edtModemNo->setText(QStringLiteral("new number"));
         const QByteArray before = h->settingsBytes();
         const config::Setup record = h->node(selected)->data;
-        QTest::mouseClick(h->window.btnApply, Qt::LeftButton);
+        QTest::mouseClick(h->window.tabSetup->btnApply, Qt::LeftButton);
         QCOMPARE(ports, listened ? QList<int>{listened} : QList<int>{});
         if (stored) {
             QVERIFY(h->dialogs.messages.isEmpty());
@@ -299,9 +315,9 @@ private slots:
             QTest::mouseClick(h->window.btnDeviceDel, Qt::LeftButton);
         }
         const QByteArray before = h->settingsBytes();
-        h->window.edtModemNo->setText(QStringLiteral("typed"));
-        h->window.cbbTCPPortNo->setEditText(QStringLiteral("99999"));
-        QTest::mouseClick(h->window.btnApply, Qt::LeftButton);
+        h->window.tabSetup->edtModemNo->setText(QStringLiteral("typed"));
+        h->window.tabSetup->cbbTCPPortNo->setEditText(QStringLiteral("99999"));
+        QTest::mouseClick(h->window.tabSetup->btnApply, Qt::LeftButton);
         QCOMPARE(h->settingsBytes(), before);
         QVERIFY(h->dialogs.messages.isEmpty());
     }
@@ -333,8 +349,8 @@ private slots:
         QCOMPARE(s.SaveFileSet.FileName1, QStringLiteral("P01"));
         QCOMPARE(s.SaveFileSet.FileName2, QStringLiteral("P01_backup"));
         QCOMPARE(s.KVXSetPath, common::ProgramFolder::file(QStringLiteral("sKVX_P01.dat")));
-        QCOMPARE(h->window.edtSaveFile1->text(), QStringLiteral("P01"));
-        QCOMPARE(h->window.edtSaveFile2->text(), QStringLiteral("P01_backup"));
+        QCOMPARE(h->window.tabSetup->edtSaveFile1->text(), QStringLiteral("P01"));
+        QCOMPARE(h->window.tabSetup->edtSaveFile2->text(), QStringLiteral("P01_backup"));
         QCOMPARE(h->window.lbeClickName->text(), QStringLiteral("P01"));
         QCOMPARE(h->window.lbeSelectedDeviceName->text(), QStringLiteral("P01"));
         QVERIFY(h->window.windowTitle().endsWith(QStringLiteral(" - P01"))); // the caption follows
@@ -356,7 +372,7 @@ private slots:
         QCOMPARE(h->modelShape(), test::kStandardShape);
         QCOMPARE(h->settingsBytes(), before);
         QCOMPARE(h->window.lbeClickName->text(), QStringLiteral("A"));
-        QCOMPARE(h->window.edtSaveFile1->text(), QStringLiteral("A"));
+        QCOMPARE(h->window.tabSetup->edtSaveFile1->text(), QStringLiteral("A"));
     }
 
     void anEditEndedByMovingToAnotherNodeStillRenames() {
@@ -381,12 +397,12 @@ private slots:
         QCOMPARE(h->item(QStringLiteral("A"))->text(0), QStringLiteral("A"));
         // Typed but not applied; a later change of the node's picture (connection display) must
         // neither store the panel nor rename the data files.
-        h->window.edtModemNo->setText(QStringLiteral("not applied"));
-        h->window.edtSaveFile1->setText(QStringLiteral("CR777"));
+        h->window.tabSetup->edtModemNo->setText(QStringLiteral("not applied"));
+        h->window.tabSetup->edtSaveFile1->setText(QStringLiteral("CR777"));
         const QByteArray before = h->settingsBytes();
         app::ui::TfLGX710_Main::setTreePicture(h->item(QStringLiteral("A")), 2);
         QCOMPARE(h->settingsBytes(), before);
-        QCOMPARE(h->window.edtSaveFile1->text(), QStringLiteral("CR777"));
+        QCOMPARE(h->window.tabSetup->edtSaveFile1->text(), QStringLiteral("CR777"));
     }
 
     void renamingWhileNoNodeIsShownKeepsTheOldName() {
@@ -432,12 +448,12 @@ private slots:
             QVERIFY(QDir(h->home.dir.path()).mkpath(QStringLiteral("sub")));
             typed = h->home.path(QStringLiteral("sub"));
         }
-        h->window.edtSaveFolder->setText(typed);
+        h->window.tabSetup->edtSaveFolder->setText(typed);
         if (!chosen.isEmpty()) h->dialogs.folders.enqueue(chosen);
-        QTest::mouseClick(h->window.SpeedButton12, Qt::LeftButton);
+        QTest::mouseClick(h->window.tabSetup->SpeedButton12, Qt::LeftButton);
         QCOMPARE(h->dialogs.lastFolderTitle, QStringLiteral("Select Folder"));
         QCOMPARE(h->dialogs.lastFolderStart, startsThere ? typed : common::ProgramFolder::path());
-        QCOMPARE(h->window.edtSaveFolder->text(), chosen.isEmpty() ? typed : chosen);
+        QCOMPARE(h->window.tabSetup->edtSaveFolder->text(), chosen.isEmpty() ? typed : chosen);
     }
 
     void ctrlEnterInTheSaveFolderTogglesTheVersionMakerButton_data() {
@@ -456,7 +472,7 @@ private slots:
         QFETCH(bool, toggles);
         QVERIFY(h->window.btnUpdate->isHidden());
         const auto press = [&] {
-            QTest::keyClick(h->window.edtSaveFolder, Qt::Key(key),
+            QTest::keyClick(h->window.tabSetup->edtSaveFolder, Qt::Key(key),
                             Qt::KeyboardModifiers(modifiers));
         };
         press();

@@ -5,6 +5,7 @@
 #include "common/ProgramFolder.h"
 #include "config/SetupPanelHarness.h"
 #include "config/SetupRules.h"
+#include "config/ui/SetupPage.h"
 #include "link/ui/TerminalPage.h"
 
 #include <QComboBox>
@@ -223,9 +224,9 @@ private slots:
         QVERIFY(h->store(test::standardTable()));
         h->start();
         h->click(QStringLiteral("E"));
-        h->window.edtInterval->setText(QStringLiteral("45"));
-        h->window.edtDelay->setText(QStringLiteral("x"));
-        h->window.clbModemType->setEditText(QStringLiteral("MTX-415"));
+        h->window.tabSetup->edtInterval->setText(QStringLiteral("45"));
+        h->window.tabSetup->edtDelay->setText(QStringLiteral("x"));
+        h->window.tabSetup->clbModemType->setEditText(QStringLiteral("MTX-415"));
         QTest::mouseClick(h->window.btnDeviceSubAdd, Qt::LeftButton);
         const config::Setup s = h->storedSlot(8);
         QCOMPARE(s.DeviceSet.DeviceName, QStringLiteral("NewDevice"));
@@ -236,8 +237,8 @@ private slots:
         QCOMPARE(s.ScheduleSet.intervalMin, 45);
         QCOMPARE(s.ScheduleSet.DelayMin, 5);
         // E now groups a node: the panel is cleared for it.
-        QVERIFY(h->window.edtInterval->text().isEmpty());
-        QVERIFY(!h->window.edtInterval->isEnabled());
+        QVERIFY(h->window.tabSetup->edtInterval->text().isEmpty());
+        QVERIFY(!h->window.tabSetup->edtInterval->isEnabled());
     }
 
     void theNodeLimitAllows255NodesAndNoMore_data() {

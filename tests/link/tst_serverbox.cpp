@@ -2,6 +2,7 @@
 // in over loopback.
 #include "app/ui/MainWindow.h"
 #include "common/TimeSource.h"
+#include "config/ui/SetupPage.h"
 #include "link/Transaction.h"
 #include "support/SimulatedLogger.h"
 #include "support/WindowRig.h"
@@ -53,16 +54,16 @@ private slots:
 
     void pressingTheStoppedButtonStartsTheServerOnTheLoggerPorts() {
         auto& w = rig->w();
-        QVERIFY(w.btnServerClosed->isVisible());
+        QVERIFY(w.tabSetup->btnServerClosed->isVisible());
         QVERIFY(!w.tmrMonitoring.isActive());
         QVERIFY(rig->startServer());
-        QVERIFY(!w.btnServerClosed->isVisible());
+        QVERIFY(!w.tabSetup->btnServerClosed->isVisible());
         const QString line = QStringLiteral("서버 실행 - 23-06-08 14:30:05");
         QCOMPARE(w.statusPanels[4]->text(), line);
         QVERIFY(rig->logFile().contains(line + QStringLiteral("\r\n")));
-        QCOMPARE(itemsOf(w.cbbPortList),
+        QCOMPARE(itemsOf(w.tabSetup->cbbPortList),
                  QStringList({QString::number(rig->port(1)), QString::number(rig->port(2))}));
-        QCOMPARE(w.cbbPortList->currentText(), QString::number(rig->base));
+        QCOMPARE(w.tabSetup->cbbPortList->currentText(), QString::number(rig->base));
         QVERIFY(w.tmrMonitoring.isActive());
         QVERIFY(!refusesConnections(rig->port(1)));
         QVERIFY(refusesConnections(rig->port(3)));
@@ -131,7 +132,7 @@ private slots:
         qint64 pressedAt = -1;
         QTimer::singleShot(30, &w, [&] {
             pressedAt = clock.elapsed();
-            WindowRig::click(w.btnServerOpened);
+            WindowRig::click(w.tabSetup->btnServerOpened);
         });
         const auto read = link::CommandSpec::row(false, 100, 20, 50, QStringLiteral("READ"), {}, {})
                               .withLine(QStringLiteral("#T00 R"));
@@ -151,7 +152,7 @@ private slots:
         QTRY_COMPARE(rig->picture(WindowRig::kLoggerB), 2);
         QTRY_COMPARE(w.speConnected->color(), kLime);
 
-        WindowRig::click(w.btnServerOpened);
+        WindowRig::click(w.tabSetup->btnServerOpened);
         QCOMPARE(rig->picture(WindowRig::kLoggerA), 1);
         QCOMPARE(rig->picture(WindowRig::kLoggerB), 1);
         QCOMPARE(rig->picture(WindowRig::kSite), 3);
@@ -162,7 +163,8 @@ private slots:
         QVERIFY(rig->logFile().contains(line + QStringLiteral("\r\n")));
         QVERIFY(rig->state.wait.delay_stop_flg);
         QVERIFY(!w.tmrMonitoring.isActive());
-        QVERIFY(w.btnServerClosed->isVisible() && !w.btnServerOpened->isVisible());
+        QVERIFY(w.tabSetup->btnServerClosed->isVisible() &&
+                !w.tabSetup->btnServerOpened->isVisible());
         // The selected logger no longer shows as connected.
         QCOMPARE(w.speConnected->color(), kGray);
         QVERIFY(w.imgdisConnect->isVisible() && !w.imgconnect->isVisible());
@@ -173,7 +175,7 @@ private slots:
     void theServerStartsAgainAfterAStop() {
         auto& w = rig->w();
         QVERIFY(rig->startServer());
-        WindowRig::click(w.btnServerOpened);
+        WindowRig::click(w.tabSetup->btnServerOpened);
         QVERIFY(!w.tmrMonitoring.isActive());
         QVERIFY(rig->startServer());
         QVERIFY(w.tmrMonitoring.isActive());
@@ -186,19 +188,20 @@ private slots:
         QTcpServer squatter;
         QVERIFY(squatter.listen(QHostAddress::AnyIPv4, rig->port(2)));
         QVERIFY(!rig->startServer());
-        QVERIFY(w.btnServerClosed->isVisible());
+        QVERIFY(w.tabSetup->btnServerClosed->isVisible());
         QVERIFY(refusesConnections(rig->port(1)));
         QVERIFY(!rig->logFile().contains(QStringLiteral("서버 실행 - ")));
         // The monitor keeps showing the stopped state.
         QTest::qWait(w.tmrMonitoring.interval() + 100);
-        QVERIFY(w.btnServerClosed->isVisible() && !w.btnServerOpened->isVisible());
+        QVERIFY(w.tabSetup->btnServerClosed->isVisible() &&
+                !w.tabSetup->btnServerOpened->isVisible());
     }
 
     void thePortButtonListsTheLoggerPortsThenNew() {
         auto& w = rig->w();
         rig->select(WindowRig::kLoggerA);
-        WindowRig::click(w.SpeedButton1);
-        QCOMPARE(itemsOf(w.cbbTCPPortNo),
+        WindowRig::click(w.tabSetup->SpeedButton1);
+        QCOMPARE(itemsOf(w.tabSetup->cbbTCPPortNo),
                  QStringList({QString::number(rig->port(1)), QString::number(rig->port(2)),
                               QStringLiteral("New")}));
     }
@@ -206,11 +209,13 @@ private slots:
     void choosingNewAppendsTheNextPortAndSelectsIt() {
         auto& w = rig->w();
         rig->select(WindowRig::kLoggerB);
-        WindowRig::click(w.SpeedButton1);
-        w.cbbTCPPortNo->setCurrentIndex(w.cbbTCPPortNo->findText(QStringLiteral("New")));
+        WindowRig::click(w.tabSetup->SpeedButton1);
+        w.tabSetup->cbbTCPPortNo->setCurrentIndex(
+            w.tabSetup->cbbTCPPortNo->findText(QStringLiteral("New")));
         const QString next = QString::number(rig->port(3));
-        QCOMPARE(itemsOf(w.cbbTCPPortNo).mid(2), QStringList({QStringLiteral("New"), next}));
-        QCOMPARE(w.cbbTCPPortNo->currentText(), next);
+        QCOMPARE(itemsOf(w.tabSetup->cbbTCPPortNo).mid(2),
+                 QStringList({QStringLiteral("New"), next}));
+        QCOMPARE(w.tabSetup->cbbTCPPortNo->currentText(), next);
     }
 
     void applyingANewPortWhileRunningBindsIt() {
@@ -218,9 +223,10 @@ private slots:
         QVERIFY(rig->startServer());
         QVERIFY(refusesConnections(rig->port(3)));
         rig->select(WindowRig::kLoggerB);
-        WindowRig::click(w.SpeedButton1);
-        w.cbbTCPPortNo->setCurrentIndex(w.cbbTCPPortNo->findText(QStringLiteral("New")));
-        WindowRig::click(w.btnApply);
+        WindowRig::click(w.tabSetup->SpeedButton1);
+        w.tabSetup->cbbTCPPortNo->setCurrentIndex(
+            w.tabSetup->cbbTCPPortNo->findText(QStringLiteral("New")));
+        WindowRig::click(w.tabSetup->btnApply);
         QCOMPARE(rig->state.nodes.DeviceInfo[WindowRig::kLoggerB].ModemSet.CallCMD,
                  QString::number(rig->port(3)));
 
@@ -240,7 +246,7 @@ private slots:
     void theBasePortFollowsTheTypedSelector() {
         QFETCH(QString, typed);
         QFETCH(int, base);
-        QLineEdit* edit = rig->w().cbbPortList->lineEdit();
+        QLineEdit* edit = rig->w().tabSetup->cbbPortList->lineEdit();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, typed);
@@ -251,7 +257,7 @@ private slots:
         auto& w = rig->w();
         QVERIFY(rig->startServer());
         QCOMPARE(rig->state.clients.Default_Port, rig->base);
-        w.cbbPortList->setCurrentIndex(1);
+        w.tabSetup->cbbPortList->setCurrentIndex(1);
         QCOMPARE(rig->state.clients.Default_Port, int(rig->port(2)));
     }
 

@@ -4,6 +4,7 @@
 #include "app/ui/MainWindow.h"
 #include "common/CodePage.h"
 #include "common/TimeSource.h"
+#include "config/ui/SetupPage.h"
 #include "link/ui/TerminalPage.h"
 #include "sim/SerialLink.h"
 #include "support/PtyPair.h"

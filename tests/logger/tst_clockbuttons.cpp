@@ -2,6 +2,7 @@
 // loggers over loopback.
 #include "app/ui/MainWindow.h"
 #include "common/TimeSource.h"
+#include "config/ui/SetupPage.h"
 #include "logger/ui/ProgPage.h"
 #include "support/SimulatedLogger.h"
 #include "support/StepProbe.h"

@@ -1,4 +1,5 @@
 #include "support/WindowRig.h"
+#include "config/ui/SetupPage.h"
 
 #include "app/ui/MainWindow.h"
 #include "app/ui/Wiring.h"
@@ -37,7 +38,7 @@ WindowRig::WindowRig(int portCount) : base(ServerRig::freeBasePort(portCount)) {
     writeSettings();
     window = std::make_unique<app::ui::TfLGX710_Main>(state);
     wiring = std::make_unique<app::ui::Wiring>(*window, state);
-    window->cbbPortList->setEditText(QString::number(base));
+    window->tabSetup->cbbPortList->setEditText(QString::number(base));
 }
 
 // The controllers are children of the window but members of the wiring: the wiring goes first.
@@ -89,8 +90,8 @@ void WindowRig::select(int node) {
 }
 
 bool WindowRig::startServer() {
-    click(window->btnServerClosed);
-    return window->btnServerOpened->isVisible();
+    click(window->tabSetup->btnServerClosed);
+    return window->tabSetup->btnServerOpened->isVisible();
 }
 
 QString WindowRig::logFile() const {

@@ -6,7 +6,9 @@
 #include "common/Text.h"
 #include "common/TimeSource.h"
 #include "update/ui/VersionMakerWindow.h"
+#include "config/ui/SetupPage.h"
 #include "download/ui/DownloadPage.h"
+#include "kvx/ui/KvxGroupPanel.h"
 #include "kvx/ui/KvxPage.h"
 #include "link/ui/TerminalPage.h"
 #include "logger/ui/ProgPage.h"
@@ -72,7 +74,7 @@ TfLGX710_Main::TfLGX710_Main(RunState& state, QWidget* parent)
     body->addLayout(left);
 
     PageControl1 = named<QTabWidget>(QStringLiteral("PageControl1"), central);
-    tabSetup = named<QWidget>(QStringLiteral("tabSetup"), PageControl1);
+    tabSetup = new config::ui::SetupPage(PageControl1);
     tabProg = new logger::ui::ProgPage(m_state, PageControl1);
     tabDownload = new download::ui::DownloadPage(m_state, PageControl1);
     tabKVX = new kvx::ui::KvxPage(m_state, PageControl1);
@@ -82,7 +84,6 @@ TfLGX710_Main::TfLGX710_Main(RunState& state, QWidget* parent)
     PageControl1->addTab(tabDownload, QStringLiteral("다운로드"));
     PageControl1->addTab(tabKVX, QStringLiteral("KVX"));
     PageControl1->addTab(tabTerminal, QStringLiteral("터미널"));
-    buildSetupTab();
     body->addWidget(PageControl1, 1);
     outer->addLayout(body, 1);
     setCentralWidget(central);
@@ -199,8 +200,9 @@ void TfLGX710_Main::wireShell() {
     tmrMonitoring.setInterval(500);
     tmrScheduleMaster.setInterval(1000);
     tmrKVXCal.setInterval(5000);
-    connect(&tmrNow, &QTimer::timeout, this,
-            [this] { lbeNow->setText(common::TimeSource::nowText(QStringLiteral("hh:mm:ss"))); });
+    connect(&tmrNow, &QTimer::timeout, this, [this] {
+        tabSetup->lbeNow->setText(common::TimeSource::nowText(QStringLiteral("hh:mm:ss")));
+    });
     tmrNow.start();
 
     auto tabButton = [this](QPushButton* b, QWidget* tab) {
@@ -244,12 +246,7 @@ void TfLGX710_Main::showTab(QWidget* tab) {
 void TfLGX710_Main::onTabShown(int position) {
     switch (position) {
     case SetupTab:
-        for (QTableWidget* grid : {stgKVXOffsetXData, stgKVXOffsetYData}) {
-            QStringList header;
-            for (int c = 0; c < grid->columnCount(); ++c)
-                header << QStringLiteral("Data%1").arg(c + 1);
-            grid->setHorizontalHeaderLabels(header);
-        }
+        tabSetup->grbKVXSetting->writeOffsetHeaders();
         m_state.exchange.RxTypeIndex = SetupTab;
         break;
     case TerminalTab:
@@ -305,11 +302,12 @@ void TfLGX710_Main::FormShow() {
     try {
         m_state.refreshNowYear();
         if (hooks.fillIPList) hooks.fillIPList();
-        mmoSetting->move(-500, mmoSetting->y());
+        tabSetup->mmoSetting->move(-500, tabSetup->mmoSetting->y());
         m_state.Version = windowTitle();
         m_state.nodes.Selected_index = -1;
         lbeDeviceInfo->clear();
-        m_state.clients.Default_Port = common::StrToIntDef(cbbPortList->currentText(), 20000);
+        m_state.clients.Default_Port =
+            common::StrToIntDef(tabSetup->cbbPortList->currentText(), 20000);
         m_state.clients.Client_Connect_flg.fill(false);
         if (hooks.loadDeviceTree) hooks.loadDeviceTree();
         lbeSelectedDeviceName->setText(QStringLiteral("Device Name"));

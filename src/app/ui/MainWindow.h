@@ -9,17 +9,9 @@
 #include <array>
 #include <functional>
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QProgressBar;
 class QPushButton;
-class QRadioButton;
 class QStatusBar;
-class QTableWidget;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
@@ -37,6 +29,9 @@ class DownloadPage;
 namespace lgx::kvx::ui {
 class TfKVXChart;
 class KvxPage;
+}
+namespace lgx::config::ui {
+class SetupPage;
 }
 namespace lgx::link::ui {
 class TerminalPage;
@@ -101,44 +96,11 @@ public:
     QTreeWidget* ProjectView;
     // ---- tabs
     QTabWidget* PageControl1;
-    QWidget* tabSetup;
+    config::ui::SetupPage* tabSetup;         // the setup page
     logger::ui::ProgPage* tabProg;           // the PROG page
     download::ui::DownloadPage* tabDownload; // the download page
     kvx::ui::KvxPage* tabKVX;                // the KVX page
     link::ui::TerminalPage* tabTerminal;     // the terminal page
-    // ---- settings tab
-    QGroupBox* grbSetup;
-    QComboBox* clbLogID;
-    QComboBox* clbModemType;
-    QLineEdit* edtModemNo;
-    QComboBox* cbbTCPPortNo;
-    QToolButton* SpeedButton1;
-    QCheckBox* ckbScheduleDownload;
-    QCheckBox* ckbKVXCal;
-    QCheckBox* ckbSensorNoCheck;
-    QCheckBox* ckbDeleteData;
-    QCheckBox* ckbAppendData;
-    QLineEdit* edtInterval;
-    QLineEdit* edtDelay;
-    QPushButton* btnApply;
-    QGroupBox* grbServer;
-    QComboBox* cbbPortList;
-    QComboBox* cbbIPList;
-    QPushButton* btnServerClosed;
-    QPushButton* btnServerOpened;
-    QGroupBox* grbSaveFolder;
-    QLineEdit* edtSaveFolder;
-    QToolButton* SpeedButton12;
-    QLineEdit* edtSaveFile1;
-    QLineEdit* edtSaveFile2;
-    QGroupBox* grbKVXSetting;
-    QTableWidget* stgKVXOffsetXData;
-    QTableWidget* stgKVXOffsetYData;
-    QGroupBox* grbBackup;
-    QPushButton* btnSettingBackUp;
-    QPushButton* SpeedButton11;
-    QLabel* lbeNow;
-    QPlainTextEdit* mmoSetting;
     // ---- status bar
     QStatusBar* StatusBar1;
     std::array<QLabel*, 5> statusPanels{};
@@ -160,7 +122,6 @@ protected:
 private:
     void buildToolBar(QWidget* host);
     void buildDeviceBar(QWidget* host);
-    void buildSetupTab();
     void buildStatusBar();
     void wireShell();
     void onTabShown(int position);

@@ -1,4 +1,6 @@
 #include "config/ui/DeviceSetupController.h"
+#include "config/ui/SetupPage.h"
+#include "kvx/ui/KvxGroupPanel.h"
 
 #include "app/RunState.h"
 #include "app/ui/MainWindow.h"
@@ -50,16 +52,18 @@ DeviceSetupController::DeviceSetupController(app::ui::TfLGX710_Main& window, app
             ProjectViewEdited(item, item->text(0));
     });
     view->installEventFilter(this);
-    w.edtSaveFolder->installEventFilter(this);
-    connect(w.btnApply, &QPushButton::clicked, this, &DeviceSetupController::btnApplyClick);
+    w.tabSetup->edtSaveFolder->installEventFilter(this);
+    connect(w.tabSetup->btnApply, &QPushButton::clicked, this,
+            &DeviceSetupController::btnApplyClick);
     connect(w.btnDeviceAdd, &QPushButton::clicked, this, &DeviceSetupController::btnDeviceAddClick);
     connect(w.btnDeviceSubAdd, &QPushButton::clicked, this,
             &DeviceSetupController::btnDeviceSubAddClick);
     connect(w.btnDeviceDel, &QPushButton::clicked, this, &DeviceSetupController::btnDeviceDelClick);
-    connect(w.SpeedButton12, &QToolButton::clicked, this, &DeviceSetupController::SelectDir);
-    connect(w.btnSettingBackUp, &QPushButton::clicked, this,
+    connect(w.tabSetup->SpeedButton12, &QToolButton::clicked, this,
+            &DeviceSetupController::SelectDir);
+    connect(w.tabSetup->btnSettingBackUp, &QPushButton::clicked, this,
             &DeviceSetupController::SettingBackUpClick);
-    connect(w.SpeedButton11, &QPushButton::clicked, this,
+    connect(w.tabSetup->SpeedButton11, &QPushButton::clicked, this,
             &DeviceSetupController::SettingRestoreClick);
     w.hooks.loadDeviceTree = [this] { loadDeviceTree(); };
 }
@@ -97,51 +101,50 @@ void DeviceSetupController::showSetupTab() {
 
 SetupPanel DeviceSetupController::readPanel() const {
     SetupPanel p;
-    p.LogID = w.clbLogID->currentText();
-    p.ModemType = w.clbModemType->currentText();
-    p.ModemNo = w.edtModemNo->text();
-    p.TCPPortNo = w.cbbTCPPortNo->currentText();
+    p.LogID = w.tabSetup->clbLogID->currentText();
+    p.ModemType = w.tabSetup->clbModemType->currentText();
+    p.ModemNo = w.tabSetup->edtModemNo->text();
+    p.TCPPortNo = w.tabSetup->cbbTCPPortNo->currentText();
     // A box the operator left as it was shown keeps the record's port; a listed port the
     // operator picked is stored by its number in the list.
     const QString box = w.tabTerminal->cbbPortno->currentText();
-    p.PortNo =
-        box == m_shownPort ? m_storedPort : link::storedPortOfBox(box, link::listedSerialPorts());
+    p.PortNo = box == m_shownPort ? m_storedPort : link::storedPortOfBox(box, m_listedPorts);
     p.Baudrate = w.tabTerminal->cbbBaudrate->currentText();
-    p.SchDown = w.ckbScheduleDownload->isChecked();
-    p.SensorNoCheck = w.ckbSensorNoCheck->isChecked();
-    p.DeleteData = w.ckbDeleteData->isChecked();
-    p.AppendData = w.ckbAppendData->isChecked();
-    p.KVXCal = w.ckbKVXCal->isChecked();
-    p.Interval = w.edtInterval->text();
-    p.Delay = w.edtDelay->text();
-    p.SaveFolder = w.edtSaveFolder->text();
-    p.SaveFile1 = w.edtSaveFile1->text();
-    p.SaveFile2 = w.edtSaveFile2->text();
+    p.SchDown = w.tabSetup->ckbScheduleDownload->isChecked();
+    p.SensorNoCheck = w.tabSetup->ckbSensorNoCheck->isChecked();
+    p.DeleteData = w.tabSetup->ckbDeleteData->isChecked();
+    p.AppendData = w.tabSetup->ckbAppendData->isChecked();
+    p.KVXCal = w.tabSetup->ckbKVXCal->isChecked();
+    p.Interval = w.tabSetup->edtInterval->text();
+    p.Delay = w.tabSetup->edtDelay->text();
+    p.SaveFolder = w.tabSetup->edtSaveFolder->text();
+    p.SaveFile1 = w.tabSetup->edtSaveFile1->text();
+    p.SaveFile2 = w.tabSetup->edtSaveFile2->text();
     return p;
 }
 
 void DeviceSetupController::writePanel(const SetupPanel& p) {
-    w.clbLogID->setEditText(p.LogID);
+    w.tabSetup->clbLogID->setEditText(p.LogID);
     // "COMn" opens nothing here: the box shows the device the stored port names, or else keeps
     // the operator's choice; it never shows a name that cannot open.
-    const QString device = link::deviceOfStoredPort(p.PortNo, link::listedSerialPorts());
+    const QString device = link::deviceOfStoredPort(p.PortNo, m_listedPorts);
     if (!device.isEmpty()) w.tabTerminal->cbbPortno->setEditText(device);
     m_shownPort = w.tabTerminal->cbbPortno->currentText();
     m_storedPort = p.PortNo;
     w.tabTerminal->cbbBaudrate->setEditText(p.Baudrate);
-    w.edtModemNo->setText(p.ModemNo);
-    w.clbModemType->setEditText(p.ModemType);
-    w.cbbTCPPortNo->setEditText(p.TCPPortNo);
-    w.ckbScheduleDownload->setChecked(p.SchDown);
-    w.ckbSensorNoCheck->setChecked(p.SensorNoCheck);
-    w.ckbDeleteData->setChecked(p.DeleteData);
-    w.ckbAppendData->setChecked(p.AppendData);
-    w.ckbKVXCal->setChecked(p.KVXCal);
-    w.edtInterval->setText(p.Interval);
-    w.edtDelay->setText(p.Delay);
-    w.edtSaveFolder->setText(p.SaveFolder);
-    w.edtSaveFile1->setText(p.SaveFile1);
-    w.edtSaveFile2->setText(p.SaveFile2);
+    w.tabSetup->edtModemNo->setText(p.ModemNo);
+    w.tabSetup->clbModemType->setEditText(p.ModemType);
+    w.tabSetup->cbbTCPPortNo->setEditText(p.TCPPortNo);
+    w.tabSetup->ckbScheduleDownload->setChecked(p.SchDown);
+    w.tabSetup->ckbSensorNoCheck->setChecked(p.SensorNoCheck);
+    w.tabSetup->ckbDeleteData->setChecked(p.DeleteData);
+    w.tabSetup->ckbAppendData->setChecked(p.AppendData);
+    w.tabSetup->ckbKVXCal->setChecked(p.KVXCal);
+    w.tabSetup->edtInterval->setText(p.Interval);
+    w.tabSetup->edtDelay->setText(p.Delay);
+    w.tabSetup->edtSaveFolder->setText(p.SaveFolder);
+    w.tabSetup->edtSaveFile1->setText(p.SaveFile1);
+    w.tabSetup->edtSaveFile2->setText(p.SaveFile2);
 }
 
 Setup DeviceSetupController::SetUpApply(const QString& name, const DeviceNode& node) const {
@@ -149,18 +152,14 @@ Setup DeviceSetupController::SetUpApply(const QString& name, const DeviceNode& n
 }
 
 void DeviceSetupController::SetupEnable(bool enable) {
-    QList<QWidget*> cleared{w.tabTerminal->cbbPortno,
-                            w.tabTerminal->cbbBaudrate,
-                            w.edtModemNo,
-                            w.clbModemType,
-                            w.cbbTCPPortNo,
-                            w.edtInterval,
-                            w.edtDelay,
-                            w.edtSaveFolder,
-                            w.edtSaveFile1,
-                            w.edtSaveFile2};
-    QList<QCheckBox*> checks{w.ckbScheduleDownload, w.ckbSensorNoCheck, w.ckbDeleteData,
-                             w.ckbAppendData, w.ckbKVXCal};
+    QList<QWidget*> cleared{w.tabTerminal->cbbPortno, w.tabTerminal->cbbBaudrate,
+                            w.tabSetup->edtModemNo,   w.tabSetup->clbModemType,
+                            w.tabSetup->cbbTCPPortNo, w.tabSetup->edtInterval,
+                            w.tabSetup->edtDelay,     w.tabSetup->edtSaveFolder,
+                            w.tabSetup->edtSaveFile1, w.tabSetup->edtSaveFile2};
+    QList<QCheckBox*> checks{w.tabSetup->ckbScheduleDownload, w.tabSetup->ckbSensorNoCheck,
+                             w.tabSetup->ckbDeleteData, w.tabSetup->ckbAppendData,
+                             w.tabSetup->ckbKVXCal};
     if (!enable) {
         m_shownPort.clear(); // the cleared box stands for no stored port
         m_storedPort.clear();
@@ -177,7 +176,7 @@ void DeviceSetupController::SetupEnable(bool enable) {
         c->setEnabled(enable);
     for (QCheckBox* c : checks)
         c->setEnabled(enable);
-    w.clbLogID->setEnabled(enable);
+    w.tabSetup->clbLogID->setEnabled(enable);
 }
 
 void DeviceSetupController::PVClick() {
@@ -189,15 +188,15 @@ void DeviceSetupController::PVClick() {
     m_state.nodes.Selected_index = m_tree.indexOf(node);
     w.lbeSelectedDeviceName->setText(node->data.DeviceSet.DeviceName);
     if (node->hasChildren()) {
-        w.ckbKVXCal->setChecked(false);
+        w.tabSetup->ckbKVXCal->setChecked(false);
         w.lbeDeviceInfo->setText(QStringLiteral("Device Information"));
         w.lbeDeviceInfo->setVisible(false);
-        w.grbKVXSetting->setVisible(false);
+        w.tabSetup->grbKVXSetting->setVisible(false);
         SetupEnable(false);
         return;
     }
     SetupEnable(true);
-    w.grbKVXSetting->setVisible(node->data.ScheduleSet.KVXCal);
+    w.tabSetup->grbKVXSetting->setVisible(node->data.ScheduleSet.KVXCal);
     w.lbeDeviceInfo->setText(deviceInfoText(node->data));
     w.lbeDeviceInfo->setVisible(true);
     w.setWindowTitle(m_state.Version + QStringLiteral(" - ") + node->data.DeviceSet.DeviceName);
@@ -206,6 +205,7 @@ void DeviceSetupController::PVClick() {
 }
 
 void DeviceSetupController::ProjectViewClick() {
+    m_listedPorts = link::listedSerialPorts(); // a port plugged in since shows at the next click
     PVClick();
     if (DeviceNode* node = selectedNode()) w.lbeClickName->setText(node->data.DeviceSet.DeviceName);
 }
@@ -213,14 +213,15 @@ void DeviceSetupController::ProjectViewClick() {
 void DeviceSetupController::btnApplyClick() {
     DeviceNode* node = selectedNode();
     if (!node || m_state.nodes.Selected_index < 0) return;
-    if (auto refusal = portRefusal(w.cbbTCPPortNo->currentText(), m_state.clients.Default_Port)) {
+    if (auto refusal =
+            portRefusal(w.tabSetup->cbbTCPPortNo->currentText(), m_state.clients.Default_Port)) {
         common::Dialogs::current().message(*refusal);
         return;
     }
     node->data = SetUpApply(node->text, *node);
     NodeSettingSave(m_tree, m_state.nodes.DeviceInfo, m_state.nodes.Selected_index);
     PVClick(); // the display shows what was stored
-    const int port = common::StrToIntDef(w.cbbTCPPortNo->currentText(), 0);
+    const int port = common::StrToIntDef(w.tabSetup->cbbTCPPortNo->currentText(), 0);
     if (!node->hasChildren() && port > m_state.clients.Default_Port && portApplied)
         portApplied(port);
 }
@@ -233,10 +234,12 @@ void DeviceSetupController::btnDeviceAddClick() {
         common::Dialogs::current().message(*refusal);
         return;
     }
-    const QString firstId = w.clbLogID->count() > 0 ? w.clbLogID->itemText(0) : QString();
-    const QString firstType = w.clbModemType->count() > 0 ? w.clbModemType->itemText(0) : QString();
-    w.clbLogID->setEditText(firstId);
-    w.clbModemType->setEditText(firstType);
+    const QString firstId =
+        w.tabSetup->clbLogID->count() > 0 ? w.tabSetup->clbLogID->itemText(0) : QString();
+    const QString firstType =
+        w.tabSetup->clbModemType->count() > 0 ? w.tabSetup->clbModemType->itemText(0) : QString();
+    w.tabSetup->clbLogID->setEditText(firstId);
+    w.tabSetup->clbModemType->setEditText(firstType);
     const Setup record = newNodeForAdd(readPanel(), firstId, firstType);
     addItem(m_tree.appendSibling(selected, QStringLiteral("NewDevice"), record));
     PVClick();
@@ -303,8 +306,8 @@ void DeviceSetupController::ProjectViewEdited(QTreeWidgetItem* item, const QStri
         item->setText(0, node->text);
         return;
     }
-    w.edtSaveFile1->setText(text);
-    w.edtSaveFile2->setText(text + QStringLiteral("_backup"));
+    w.tabSetup->edtSaveFile1->setText(text);
+    w.tabSetup->edtSaveFile2->setText(text + QStringLiteral("_backup"));
     m_tree.rename(node, text);
     node->data = SetUpApply(text, *node);
     NodeSettingSave(m_tree, m_state.nodes.DeviceInfo, m_state.nodes.Selected_index);
@@ -322,15 +325,15 @@ void DeviceSetupController::ProjectViewDblClick() {
 }
 
 void DeviceSetupController::SelectDir() {
-    QString start = w.edtSaveFolder->text();
+    QString start = w.tabSetup->edtSaveFolder->text();
     if (start.isEmpty() || !QDir(start).exists()) start = common::ProgramFolder::path();
     const QString chosen =
         common::Dialogs::current().selectFolder(QStringLiteral("Select Folder"), start);
-    if (!chosen.isEmpty()) w.edtSaveFolder->setText(chosen);
+    if (!chosen.isEmpty()) w.tabSetup->edtSaveFolder->setText(chosen);
 }
 
 void DeviceSetupController::SettingBackUpClick() {
-    w.mmoSetting->setPlainText(
+    w.tabSetup->mmoSetting->setPlainText(
         common::CodePage::decode(SettingBackUpText(m_state.nodes.DeviceInfo)));
     SettingBackUp(m_state.nodes.DeviceInfo);
 }
@@ -361,6 +364,8 @@ void DeviceSetupController::SettingRestoreClick() {
 }
 
 void DeviceSetupController::loadDeviceTree() {
+    // Listing the ports reads the system's device tables: once for the whole start-up pass.
+    m_listedPorts = link::listedSerialPorts();
     const LoadReport report = SettingInsertTreeView(m_tree, m_state.nodes.DeviceInfo);
     for (const QString& entry : loadLogEntries(report))
         m_state.logEvent(entry + QStringLiteral(" - ") + common::TimeSource::logStamp(), false);
@@ -381,7 +386,7 @@ void DeviceSetupController::loadDeviceTree() {
 bool DeviceSetupController::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == w.edtSaveFolder && event->type() == QEvent::KeyPress &&
+        if (watched == w.tabSetup->edtSaveFolder && event->type() == QEvent::KeyPress &&
             (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             (key->modifiers() & Qt::ControlModifier)) {
             w.btnUpdate->setVisible(!w.btnUpdate->isVisible());

@@ -66,6 +66,7 @@ private:
     // The port box as writePanel left it, and the record's port it stands for.
     QString m_shownPort;
     QString m_storedPort;
+    QStringList m_listedPorts; // serial ports as last listed
 };
 
 } // namespace lgx::config::ui

@@ -1,4 +1,5 @@
 #include "link/ui/ServerController.h"
+#include "config/ui/SetupPage.h"
 
 #include "app/RunState.h"
 #include "app/ui/MainWindow.h"
@@ -22,13 +23,17 @@ ServerController::ServerController(TfLGX710_Main& window, app::RunState& state,
                                    const config::DeviceTree& tree, LoggerServer& server)
     : QObject(&window), w(window), m_state(state), m_tree(tree), m_server(server) {
     w.hooks.fillIPList = [this] { fillIPList(); };
-    connect(w.btnServerClosed, &QPushButton::clicked, this, &ServerController::ServerOpen);
-    connect(w.btnServerOpened, &QPushButton::clicked, this, &ServerController::stopHandler);
-    connect(w.cbbPortList, &QComboBox::currentTextChanged, this, [this](const QString& text) {
-        m_state.clients.Default_Port = LoggerServer::basePortFromText(text);
-    });
-    connect(w.SpeedButton1, &QAbstractButton::clicked, this, &ServerController::SpeedButton1Click);
-    connect(w.cbbTCPPortNo, &QComboBox::currentTextChanged, this,
+    connect(w.tabSetup->btnServerClosed, &QPushButton::clicked, this,
+            &ServerController::ServerOpen);
+    connect(w.tabSetup->btnServerOpened, &QPushButton::clicked, this,
+            &ServerController::stopHandler);
+    connect(w.tabSetup->cbbPortList, &QComboBox::currentTextChanged, this,
+            [this](const QString& text) {
+                m_state.clients.Default_Port = LoggerServer::basePortFromText(text);
+            });
+    connect(w.tabSetup->SpeedButton1, &QAbstractButton::clicked, this,
+            &ServerController::SpeedButton1Click);
+    connect(w.tabSetup->cbbTCPPortNo, &QComboBox::currentTextChanged, this,
             &ServerController::cbbTCPPortNoChange);
     connect(&w.tmrMonitoring, &QTimer::timeout, this, &ServerController::tmrMonitoringTimer);
     connect(&w.tmrConnectIng, &QTimer::timeout, this, &ServerController::tmrConnectIngTimer);
@@ -38,9 +43,9 @@ ServerController::ServerController(TfLGX710_Main& window, app::RunState& state,
 }
 
 void ServerController::fillIPList() {
-    w.cbbIPList->clear();
-    w.cbbIPList->addItems(LoggerServer::localIPv4Addresses());
-    if (w.cbbIPList->count() > 0) w.cbbIPList->setCurrentIndex(0);
+    w.tabSetup->cbbIPList->clear();
+    w.tabSetup->cbbIPList->addItems(LoggerServer::localIPv4Addresses());
+    if (w.tabSetup->cbbIPList->count() > 0) w.tabSetup->cbbIPList->setCurrentIndex(0);
 }
 
 QStringList ServerController::loggerPortTexts() const {
@@ -48,14 +53,14 @@ QStringList ServerController::loggerPortTexts() const {
 }
 
 void ServerController::ServerOpen() {
-    const QString base = w.cbbPortList->currentText();
+    const QString base = w.tabSetup->cbbPortList->currentText();
     m_state.clients.Default_Port = LoggerServer::basePortFromText(base);
-    m_server.ServerOpen(loggerPortTexts(), w.cbbIPList->currentText());
+    m_server.ServerOpen(loggerPortTexts(), w.tabSetup->cbbIPList->currentText());
     // After a start the selector lists the bound ports (its text stays the base port).
-    const QSignalBlocker block(w.cbbPortList);
-    w.cbbPortList->clear();
-    w.cbbPortList->addItems(m_server.boundPorts());
-    w.cbbPortList->setEditText(base);
+    const QSignalBlocker block(w.tabSetup->cbbPortList);
+    w.tabSetup->cbbPortList->clear();
+    w.tabSetup->cbbPortList->addItems(m_server.boundPorts());
+    w.tabSetup->cbbPortList->setEditText(base);
     showServerButtons();
 }
 
@@ -64,7 +69,7 @@ void ServerController::stopHandler() {
     w.tmrScheduleMaster.stop();
     if (stopSchedule) stopSchedule();
     w.tmrKVXCal.stop();
-    w.grbSetup->setEnabled(true);
+    w.tabSetup->grbSetup->setEnabled(true);
     m_state.wait.stopWaits(); // any running wait ends now, not at its next step
     w.tmrMonitoring.stop();
     for (QTreeWidgetItemIterator it(w.ProjectView); *it; ++it)
@@ -78,14 +83,14 @@ void ServerController::stopHandler() {
 
 void ServerController::showServerButtons() {
     const bool running = m_server.isRunning();
-    w.btnServerOpened->setVisible(running);
-    w.btnServerClosed->setVisible(!running);
+    w.tabSetup->btnServerOpened->setVisible(running);
+    w.tabSetup->btnServerClosed->setVisible(!running);
 }
 
 void ServerController::SpeedButton1Click() {
-    const QSignalBlocker block(w.cbbTCPPortNo);
-    w.cbbTCPPortNo->clear();
-    w.cbbTCPPortNo->addItems(
+    const QSignalBlocker block(w.tabSetup->cbbTCPPortNo);
+    w.tabSetup->cbbTCPPortNo->clear();
+    w.tabSetup->cbbTCPPortNo->addItems(
         LoggerServer::portChoices(loggerPortTexts(), m_state.clients.Default_Port));
     m_justRefreshed = true;
 }
@@ -94,12 +99,12 @@ void ServerController::cbbTCPPortNoChange(const QString& text) {
     if (text != QStringLiteral("New") || !m_justRefreshed) return;
     m_justRefreshed = false;
     QStringList items;
-    for (int i = 0; i < w.cbbTCPPortNo->count(); ++i)
-        items << w.cbbTCPPortNo->itemText(i);
+    for (int i = 0; i < w.tabSetup->cbbTCPPortNo->count(); ++i)
+        items << w.tabSetup->cbbTCPPortNo->itemText(i);
     const QString port = LoggerServer::newPortChoice(items, m_state.clients.Default_Port);
-    const QSignalBlocker block(w.cbbTCPPortNo);
-    w.cbbTCPPortNo->addItem(port);
-    w.cbbTCPPortNo->setCurrentIndex(w.cbbTCPPortNo->count() - 1);
+    const QSignalBlocker block(w.tabSetup->cbbTCPPortNo);
+    w.tabSetup->cbbTCPPortNo->addItem(port);
+    w.tabSetup->cbbTCPPortNo->setCurrentIndex(w.tabSetup->cbbTCPPortNo->count() - 1);
 }
 
 void ServerController::tmrMonitoringTimer() {

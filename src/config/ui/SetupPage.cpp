@@ -1,6 +1,8 @@
-// Builds the controls of the five tabs. Positions follow the window's design; subsystems wire them.
+#include "config/ui/SetupPage.h"
+
 #include "app/ui/FormBuilder.h"
-#include "app/ui/MainWindow.h"
+#include "app/ui/Pictures.h"
+#include "kvx/ui/KvxGroupPanel.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -8,7 +10,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,7 +21,14 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace lgx::app::ui {
+namespace lgx::config::ui {
+
+using app::ui::captionFor;
+using app::ui::check;
+using app::ui::comboWith;
+using app::ui::edit;
+using app::ui::named;
+using app::ui::Pictures;
 
 namespace {
 // A row "caption [input] suffix" whose caption is the input's buddy.
@@ -40,8 +51,9 @@ QWidget* row(QWidget* parent, const QString& caption, QWidget* input, const QStr
 }
 } // namespace
 
-void TfLGX710_Main::buildSetupTab() {
-    QWidget* tab = tabSetup;
+SetupPage::SetupPage(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("tabSetup"));
+    QWidget* tab = this;
     grbSetup = named<QGroupBox>(QStringLiteral("grbSetup"), tab, QStringLiteral("장비 설정"));
     grbSetup->setGeometry(8, 8, 400, 400);
     auto* setup = new QVBoxLayout(grbSetup);
@@ -131,17 +143,8 @@ void TfLGX710_Main::buildSetupTab() {
     save->addWidget(
         row(grbSaveFolder, QStringLiteral("파일명 #2"), edtSaveFile2, QStringLiteral(".TXT")));
 
-    grbKVXSetting = named<QGroupBox>(QStringLiteral("grbKVXSetting"), tab,
-                                     QStringLiteral("KVX/IPI2 계산 설정"));
+    grbKVXSetting = new kvx::ui::KvxGroupPanel(tab);
     grbKVXSetting->setGeometry(416, 274, 420, 134);
-    grbKVXSetting->setVisible(false); // until a logger with KVX auto calculation is shown
-    auto* kvx = new QVBoxLayout(grbKVXSetting);
-    stgKVXOffsetXData =
-        named<QTableWidget>(QStringLiteral("stgKVXOffsetXData"), grbKVXSetting, 1, 255);
-    stgKVXOffsetYData =
-        named<QTableWidget>(QStringLiteral("stgKVXOffsetYData"), grbKVXSetting, 1, 255);
-    kvx->addWidget(stgKVXOffsetXData);
-    kvx->addWidget(stgKVXOffsetYData);
 
     grbBackup =
         named<QGroupBox>(QStringLiteral("grbBackup"), tab, QStringLiteral("셋팅 백업 및 복원"));
@@ -165,4 +168,4 @@ void TfLGX710_Main::buildSetupTab() {
     mmoSetting->setVisible(false);
 }
 
-} // namespace lgx::app::ui
+} // namespace lgx::config::ui
