@@ -4,6 +4,7 @@
 #include "common/ProgramFolder.h"
 #include "common/Text.h"
 #include "common/TimeSource.h"
+#include "kvx/ConverterLines.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -54,8 +55,10 @@ void RunState::refreshNowYear() {
 
 void RunState::setStatus(int panel, const QString& text) {
     if (panel < 0 || panel >= int(m_status.size())) return;
-    m_status[panel] = text;
-    emit statusChanged(panel, text);
+    // Sent lines are shown here: the converter password never is.
+    const QString shown = kvx::maskSecrets(text);
+    m_status[panel] = shown;
+    emit statusChanged(panel, shown);
 }
 
 void RunState::logEvent(const QString& entry, bool toStatus) {

@@ -7,9 +7,10 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/WidgetDialogs.h"
 #include "app/ui/Wiring.h"
+#include "kvx/ConverterSettings.h"
+#include "kvx/ui/TfKVXChart.h"
 #include "update/ui/UpdateWindow.h"
 #include "update/ui/VersionMakerWindow.h"
-#include "kvx/ui/TfKVXChart.h"
 #include "wizard/ui/TfProgWizard.h"
 
 #include <QApplication>
@@ -34,7 +35,8 @@ void applyStyle(QApplication& app) {
 
 // The shared state the chart and the wizard read, handed in rather than reached for.
 kvx::ChartContext chartContext(RunState& state) {
-    return {[&state] { return state.nodes.Selected_index; }, [&state] { return state.exchange.groupListClick_flg; },
+    return {[&state] { return state.nodes.Selected_index; },
+            [&state] { return state.exchange.groupListClick_flg; },
             [&state](const QString& error) { state.AppException(error); }};
 }
 
@@ -79,6 +81,7 @@ int runApplication(int argc, char* argv[]) {
 
     RunState state;
     app.setRunState(&state);
+    kvx::ConverterSettings::load();
 
     // The six windows, in their start order.
     TfLGX710_Main main(state);

@@ -1,5 +1,7 @@
 #include "app/ui/PaneView.h"
 
+#include "kvx/ConverterLines.h"
+
 namespace lgx::app::ui {
 
 PaneView::PaneView(common::LineList* model, QWidget* parent) : QPlainTextEdit(parent) {
@@ -40,7 +42,7 @@ void PaneView::flush() {
     QStringList pending;
     pending.reserve(lines.size() - m_shown);
     for (qsizetype i = m_shown; i < lines.size(); ++i)
-        pending << lines.at(i);
+        pending << kvx::maskSecrets(lines.at(i)); // a pane never shows the converter password
     m_shown = int(lines.size());
     appendPlainText(pending.join(QLatin1Char('\n')));
 }

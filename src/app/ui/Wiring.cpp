@@ -4,6 +4,7 @@
 #include "app/ui/MainWindow.h"
 #include "config/DeviceTree.h"
 #include "config/ui/DeviceSetupController.h"
+#include "kvx/ui/KvxController.h"
 #include "link/LoggerServer.h"
 #include "link/SerialLink.h"
 #include "link/TerminalSender.h"
@@ -18,7 +19,7 @@ struct Wiring::Parts {
     Parts(TfLGX710_Main& window, RunState& state)
         : setup(window, state, tree), server(state), servers(window, state, tree, server),
           serial(state), sender(state, &serial), terminal(window, state, serial, sender),
-          clock(state), clockButtons(window, tree, server, clock) {
+          clock(state), clockButtons(window, tree, server, clock), kvx(*window.tabKVX, &server) {
         setup.portApplied = [this](int port) { server.addBinding(port); };
         setup.showServerState = [this] { servers.showServerButtons(); };
     }
@@ -31,6 +32,7 @@ struct Wiring::Parts {
     link::ui::TerminalController terminal;
     logger::ClockController clock;
     logger::ui::ClockButtons clockButtons;
+    kvx::ui::KvxController kvx;
 };
 
 Wiring::Wiring(TfLGX710_Main& window, RunState& state)
