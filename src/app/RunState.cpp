@@ -55,8 +55,8 @@ void RunState::refreshNowYear() {
 
 void RunState::setStatus(int panel, const QString& text) {
     if (panel < 0 || panel >= int(m_status.size())) return;
-    // Sent lines are shown here: the converter password never is.
-    const QString shown = kvx::maskSecrets(text);
+    // Sent lines are shown here: the converter password never is. Panel 2 only counts wait steps.
+    const QString shown = panel == 2 ? text : kvx::maskSecrets(text);
     m_status[panel] = shown;
     emit statusChanged(panel, shown);
 }
