@@ -4,6 +4,7 @@
 #include "app/ui/PaneView.h"
 #include "app/ui/Wiring.h"
 #include "common/CodePage.h"
+#include "common/LineList.h"
 #include "common/TimeSource.h"
 #include "logger/ProgramCommands.h"
 #include "logger/ui/ProgPage.h"
@@ -229,6 +230,28 @@ private slots:
         // The wizard's text counts as an edit: the program read with a dropped line may go.
         press(QStringLiteral("Prog 전송"));
         QCOMPARE(*card().read(kProg), lines);
+    }
+
+    // ---- the editor and the program's line list
+
+    void theOperatorsTextAndLinesArrivingMeanwhileBothReachTheProgram() {
+        WindowRig::click(rig->w().btnProgramTap);
+        common::LineList& list = rig->state.panes.Memo_RX_PROG;
+        list.setLines({"#A", "#B"});
+        editor().moveCursor(QTextCursor::Start);
+        QTest::keyClicks(&editor(), QStringLiteral(";top "));
+        QVERIFY(editor().isEdited());
+        list.append(QStringLiteral("#C")); // arrives while the operator edits
+        QCOMPARE(list.lines(), (QStringList{"#A", "#B", "#C"}));
+
+        editor().commit();
+        QCOMPARE(list.lines(), (QStringList{";top #A", "#B", "#C"}));
+        QCOMPARE(editor().toPlainText(), QStringLiteral(";top #A\n#B\n#C"));
+        QCOMPARE(editor().textCursor().position(), 5); // typing goes on where it was
+        QVERIFY(!editor().isEdited());
+
+        list.clear();
+        QVERIFY(editor().toPlainText().isEmpty());
     }
 
     // ---- layout
