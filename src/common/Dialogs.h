@@ -9,6 +9,7 @@ struct OpenFileRequest {
     QString folder;        // initial folder
     QString defaultSuffix; // e.g. "csv"
     QString filter;        // Qt filter text, e.g. "csv files (*.csv *.CSV)"
+    QString fileName = {}; // the name a save dialog proposes in `folder`
 };
 
 // Every message box, Yes/No question and file/folder picker goes through this interface.

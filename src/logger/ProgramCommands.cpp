@@ -154,7 +154,9 @@ bool ProgramController::PROGRAM_COMMAND(int selectedIndex, int tag) {
             done = write(selectedIndex);
             break;
         case Run:
-            done = TCP_Run(selectedIndex, true, programPane(m_state).lines(), kProgramFile);
+            // A copy: a button pressed during the run's waits may clear or replace the text.
+            done = TCP_Run(selectedIndex, true, QStringList(programPane(m_state).lines()),
+                           kProgramFile);
             break;
         default:
             break;
@@ -205,14 +207,16 @@ bool ProgramController::write(int nodeIndex) {
         return false;
     }
     m_files.TCP_Mode_T(nodeIndex, true);
-    return m_files.TCP_WRITE(nodeIndex, true, programPane(m_state).lines(), kProgramFile);
+    const QStringList program = programPane(m_state).lines(); // the text as the send started
+    return m_files.TCP_WRITE(nodeIndex, true, program, kProgramFile);
 }
 
 // ---- PC program files
 
 QString ProgramController::proposedFileName(int selectedIndex) const {
     if (selectedIndex < 0 || selectedIndex >= config::kNodeCount) return {};
-    return m_state.nodes.DeviceInfo[selectedIndex].DeviceSet.DeviceName + QStringLiteral("_PROG.TXT");
+    return m_state.nodes.DeviceInfo[selectedIndex].DeviceSet.DeviceName +
+           QStringLiteral("_PROG.TXT");
 }
 
 bool ProgramController::saveProgram(const QString& path) const {
@@ -259,7 +263,8 @@ bool ProgramController::runLine(int slot, qint64 limit) {
         if (m_state.exchange.Time_Out > limit || m_state.wait.delay_stop_flg) return false;
         m_state.delay(kRunStepMs);
         ++m_state.exchange.Time_Out;
-        m_state.setStatus(2, QStringLiteral("Time set - ") + QString::number(m_state.exchange.Time_Out) +
+        m_state.setStatus(2, QStringLiteral("Time set - ") +
+                                 QString::number(m_state.exchange.Time_Out) +
                                  QLatin1String("[200msec]"));
         if (!lastLine(m_state, slot).isEmpty()) return true;
         if (!m_state.slotConnected(slot)) return false;

@@ -90,6 +90,7 @@ int runApplication(int argc, char* argv[]) {
     Wiring wiring(main, state);
     new TFmLogMessage(&main); // hidden until asked for
     wizard::ui::TfProgWizard wizard(wizardContext(state), &main);
+    wiring.attachWizard(wizard);
     update::ui::TfVersionMaker versionMaker(state, &main);
     kvx::ui::TfKVXChart chart(chartContext(state), &main);
     main.setCompanions(&versionMaker, &chart);

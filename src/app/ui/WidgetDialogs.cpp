@@ -32,6 +32,7 @@ QString WidgetDialogs::saveFile(const common::OpenFileRequest& request) {
     QFileDialog dlg(m_owner, request.title, request.folder, request.filter);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     if (!request.defaultSuffix.isEmpty()) dlg.setDefaultSuffix(request.defaultSuffix);
+    if (!request.fileName.isEmpty()) dlg.selectFile(request.fileName);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
     return dlg.selectedFiles().constFirst();
 }

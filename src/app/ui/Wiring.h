@@ -5,6 +5,10 @@ namespace lgx::app {
 class RunState;
 }
 
+namespace lgx::wizard::ui {
+class TfProgWizard;
+}
+
 namespace lgx::app::ui {
 
 class TfLGX710_Main;
@@ -14,6 +18,8 @@ class Wiring {
 public:
     Wiring(TfLGX710_Main& window, RunState& state);
     ~Wiring();
+    // The program wizard, created after the wiring: the PROG page opens it and takes its lines.
+    void attachWizard(wizard::ui::TfProgWizard& wizard);
 
 private:
     struct Parts;
