@@ -10,6 +10,7 @@
 #include "common/Text.h"
 #include "common/TimeSource.h"
 #include "config/SettingsBackup.h"
+#include "config/TreeRules.h"
 #include "link/SerialPortNames.h"
 #include "link/ui/TerminalPage.h"
 
@@ -264,18 +265,10 @@ void DeviceSetupController::showNothingSelected() {
 
 void DeviceSetupController::ProjectViewEdited(DeviceNode* node, const QString& text) {
     if (!node) return;
-    // The rename applies the panel, so it is taken only for the node the panel shows. The edit
-    // may end after the current item already moved on (an arrow key ends it), but before that
-    // node is shown. An empty name would mark the record as unused and the node would vanish at
-    // the next start. A refused rename puts the old text back, so the tree never shows a name
-    // that is not stored: the view shows the node's text, which stays as it was.
-    if (m_state.nodes.Selected_index < 0 || m_tree.indexOf(node) != m_state.nodes.Selected_index ||
-        text.trimmed().isEmpty())
-        return;
-    w.tabSetup->edtSaveFile1->setText(text);
-    w.tabSetup->edtSaveFile2->setText(text + QStringLiteral("_backup"));
-    m_tree.rename(node, text);
-    node->data = SetUpApply(text, *node);
+    // A refused rename leaves the node's text, which is what the view shows: the tree never
+    // shows a name that is not stored.
+    if (!renameTaken(m_tree, node, m_state.nodes.Selected_index, text)) return;
+    renameNode(m_tree, *node, readPanel(), text);
     NodeSettingSave(m_tree, m_state.nodes.DeviceInfo, m_state.nodes.Selected_index);
     w.lbeClickName->setText(text);
     PVClick(); // name label, info line, caption and panel show the new name
@@ -312,7 +305,8 @@ void DeviceSetupController::SettingRestoreClick() {
     const QString path = common::Dialogs::current().openFile(request);
     // The view follows the tree through the model, also when "Setting.dat" cannot be stored
     // after the tree was rebuilt.
-    const RestoreResult result = SettingBackup_open(path, m_tree, m_state.nodes.DeviceInfo);
+    const RestoreResult result =
+        SettingRestore(path, m_tree, m_state.nodes.DeviceInfo, m_state.nodes.Selected_index);
     if (!result.ok) {
         m_state.logEvent(restoreLogEntry(result) + QStringLiteral(" - ") +
                              common::TimeSource::logStamp(),
@@ -327,12 +321,20 @@ void DeviceSetupController::loadDeviceTree() {
     const LoadReport report = SettingInsertTreeView(m_tree, m_state.nodes.DeviceInfo);
     for (const QString& entry : loadLogEntries(report))
         m_state.logEvent(entry + QStringLiteral(" - ") + common::TimeSource::logStamp(), false);
-    for (int i = 0; i < m_tree.count(); ++i) {
-        select(m_model.indexAt(i));
+    const QString logId = startupApplyPass(m_tree, w.tabSetup->clbLogID->currentText());
+    // The page ends the pass as if it had shown every node in turn: the last logger, then the
+    // sites after it, which clear the panel but keep the logger ID.
+    DeviceNode* lastLogger = nullptr;
+    m_tree.forEach([&lastLogger](DeviceNode* node) {
+        if (!node->hasChildren()) lastLogger = node;
+    });
+    for (DeviceNode* shown : {lastLogger, m_tree.nodeAt(m_tree.count() - 1)}) {
+        if (!shown) continue;
+        select(m_model.indexOf(shown));
         PVClick();
-        DeviceNode* node = m_tree.nodeAt(i);
-        node->data = SetUpApply(node->text, *node);
     }
+    w.tabSetup->clbLogID->setEditText(logId);
+    w.ProjectView->expandAll(); // every node was visited, so every site stands open
     if (w.ProjectView->currentIndex().isValid()) {
         select({});
         m_state.nodes.Selected_index = -1;
