@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
 
@@ -126,6 +127,18 @@ private slots:
             QVERIFY(!c->isChecked() && !c->isEnabled());
         QVERIFY(!w.tabSetup->clbLogID->isEnabled());
         QCOMPARE(w.tabSetup->clbLogID->currentText(), QStringLiteral("01"));
+    }
+
+    void otherPagesFollowTheShownNodeAndMayDisableTheSettingsBox() {
+        QSignalSpy shown(&h->controller, &config::ui::DeviceSetupController::nodeShown);
+        h->click(QStringLiteral("A"));
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.at(0).at(0).toInt(), kSlotA);
+        config::ui::SetupAccess& setup = *h->window.tabSetup;
+        setup.setSetupEnabled(false);
+        QVERIFY(!h->window.tabSetup->grbSetup->isEnabled());
+        setup.setSetupEnabled(true);
+        QVERIFY(h->window.tabSetup->grbSetup->isEnabled());
     }
 
     void releasingAnArrowKeyShowsTheNodeItMovedTo() {

@@ -156,9 +156,11 @@ void DeviceSetupController::PVClick() {
     DeviceNode* node = selectedNode();
     if (!node) {
         m_state.nodes.Selected_index = -1;
+        emit nodeShown(-1);
         return;
     }
     m_state.nodes.Selected_index = m_tree.indexOf(node);
+    emit nodeShown(m_state.nodes.Selected_index);
     w.lbeSelectedDeviceName->setText(node->data.DeviceSet.DeviceName);
     if (node->hasChildren()) {
         w.tabSetup->ckbKVXCal->setChecked(false);

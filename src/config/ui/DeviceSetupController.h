@@ -47,6 +47,13 @@ public:
     void SettingRestoreClick();
 
     DeviceNode* selectedNode() const;
+
+signals:
+    // The node the page shows now (its absolute index, -1 for none): other pages follow the
+    // selection through this signal.
+    void nodeShown(int nodeIndex);
+
+public:
     DeviceTreeModel& model() { return m_model; }
 
 protected:

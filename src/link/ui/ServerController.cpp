@@ -69,7 +69,8 @@ void ServerController::stopHandler() {
     w.tmrScheduleMaster.stop();
     if (stopSchedule) stopSchedule();
     w.tmrKVXCal.stop();
-    w.tabSetup->grbSetup->setEnabled(true);
+    config::ui::SetupAccess& setup = *w.tabSetup;
+    setup.setSetupEnabled(true);
     m_state.wait.stopWaits(); // any running wait ends now, not at its next step
     w.tmrMonitoring.stop();
     m_tree.forEach([this](config::DeviceNode* node) {
