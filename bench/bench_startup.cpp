@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -41,10 +41,10 @@ double elapsedMs(const QElapsedTimer& t) {
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-int treeItems(const QTreeWidget* view) {
+int treeItems(const QAbstractItemModel* model, const QModelIndex& parent = {}) {
     int n = 0;
-    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(view)); *it; ++it)
-        ++n;
+    for (int r = 0; model && r < model->rowCount(parent); ++r)
+        n += 1 + treeItems(model, model->index(r, 0, parent));
     return n;
 }
 
@@ -59,7 +59,7 @@ double startUpMs(const QString& folder, int* nodes) {
     window.show();
     QCoreApplication::processEvents();
     const double ms = elapsedMs(t);
-    *nodes = treeItems(window.ProjectView);
+    *nodes = treeItems(window.ProjectView->model());
     return ms;
 }
 
@@ -70,13 +70,16 @@ double applyMs(const QString& folder, QString* stored) {
     app::ui::TfLGX710_Main window(state);
     app::ui::Wiring wiring(window, state);
     window.show();
-    QTreeWidget* view = window.ProjectView;
+    QTreeView* view = window.ProjectView;
     const auto found =
-        view->findItems(QStringLiteral("L12_5"), Qt::MatchExactly | Qt::MatchRecursive);
+        view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("L12_5"),
+                             1, Qt::MatchExactly | Qt::MatchRecursive);
     if (found.isEmpty()) return -1;
-    view->scrollToItem(found.constFirst());
+    for (QModelIndex p = found.constFirst().parent(); p.isValid(); p = p.parent())
+        view->expand(p);
+    view->scrollTo(found.constFirst());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                      view->visualItemRect(found.constFirst()).center());
+                      view->visualRect(found.constFirst()).center());
     std::vector<double> ms;
     for (int i = 0; i < kApplyRuns; ++i) {
         window.tabSetup->edtModemNo->setText(

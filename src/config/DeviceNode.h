@@ -13,8 +13,9 @@ class DeviceNode {
 public:
     using List = std::vector<std::unique_ptr<DeviceNode>>;
 
-    QString text; // shown in the tree
-    Setup data;   // the node's own record; Apply replaces it
+    QString text;    // shown in the tree
+    Setup data;      // the node's own record; Apply replaces it
+    int picture = 1; // the tree picture: 1 logger not connected, 2 connected, 3 site
     DeviceNode* parent = nullptr;
     List children;
 

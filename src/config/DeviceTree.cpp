@@ -61,8 +61,10 @@ DeviceNode* DeviceTree::insert(DeviceNode::List& list, DeviceNode* parent, const
     node->parent = parent;
     node->siblings = &list;
     DeviceNode* raw = node.get();
+    emit aboutToInsert(parent, int(list.size()));
     list.push_back(std::move(node));
     changed();
+    if (parent) setPicture(parent, 3);
     return raw;
 }
 
@@ -81,6 +83,7 @@ DeviceNode* DeviceTree::appendChild(DeviceNode* parent, const QString& text, con
 
 void DeviceTree::remove(DeviceNode* node) {
     if (indexOf(node) < 0) return;
+    emit aboutToRemove(node);
     DeviceNode::List& list = node->parent ? node->parent->children : m_roots;
     const auto it = std::find_if(list.begin(), list.end(),
                                  [node](const auto& owned) { return owned.get() == node; });
@@ -89,6 +92,7 @@ void DeviceTree::remove(DeviceNode* node) {
 }
 
 void DeviceTree::clear() {
+    emit aboutToClear();
     m_roots.clear();
     changed();
 }
@@ -97,6 +101,12 @@ void DeviceTree::rename(DeviceNode* node, const QString& text) {
     if (indexOf(node) < 0) return;
     node->text = text;
     emit nodeRenamed(node);
+}
+
+void DeviceTree::setPicture(DeviceNode* node, int picture) {
+    if (!node || node->picture == picture) return;
+    node->picture = picture;
+    emit pictureChanged(node);
 }
 
 // ---- the node table and the file

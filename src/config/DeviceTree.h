@@ -8,8 +8,9 @@
 namespace lgx::config {
 
 // The device tree as a model: at most 255 nodes, levels 0..3. The absolute index of a node
-// (depth-first from the first top-level node) is its slot in the node table. The window's tree
-// widget mirrors this model and rebuilds itself on structureChanged().
+// (depth-first from the first top-level node) is its slot in the node table. Every change of the
+// structure is announced before it is made (aboutTo...) and reported after (structureChanged), so
+// DeviceTreeModel can show the tree without a copy.
 class DeviceTree : public QObject {
     Q_OBJECT
 public:
@@ -32,6 +33,9 @@ public:
     void remove(DeviceNode* node); // with its subtree
     void clear();
     void rename(DeviceNode* node, const QString& text);
+    // The node's tree picture (1 logger not connected, 2 connected, 3 site); a node gets 1 when
+    // it is added, its parent 3.
+    void setPicture(DeviceNode* node, int picture);
 
     // Calls f(DeviceNode*) for every node in depth-first order; f must not change the structure.
     template <class F> void forEach(F&& f) const {
@@ -40,7 +44,11 @@ public:
     }
 
 signals:
+    void aboutToInsert(lgx::config::DeviceNode* parent, int row); // parent null: top level
+    void aboutToRemove(lgx::config::DeviceNode* node);
+    void aboutToClear();
     void structureChanged();
+    void pictureChanged(lgx::config::DeviceNode* node);
     void nodeRenamed(lgx::config::DeviceNode* node);
 
 private:

@@ -220,6 +220,7 @@ RestoreResult SettingBackup_open(const QString& path, DeviceTree& tree, DeviceTa
         if (!result.ok) return result;
     }
     buildTreeFromTable(tree, table);
+    result.treeRebuilt = true;
     if (!SettingSave(table)) {
         result.ok = false;
         result.message = QStringLiteral("Setting.dat을 저장할 수 없습니다.");

@@ -19,6 +19,7 @@ struct RestoreResult {
     int badLine = 0; // line number in the file (the header is line 1), 0 when none
     QString message; // for the operator; empty when ok
     QString detail;  // why the line was refused, for the log
+    bool treeRebuilt = false; // the tree was built anew from the table
 };
 
 // Reads a backup (ANSI, or Unicode with a byte-order mark) into `table`: the line after the header

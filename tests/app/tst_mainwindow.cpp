@@ -3,10 +3,11 @@
 #include "app/ui/Application.h"
 #include "app/ui/LogWindow.h"
 #include "app/ui/MainWindow.h"
-#include "kvx/ui/TfKVXChart.h"
+#include "config/DeviceTreeModel.h"
 #include "config/ui/SetupPage.h"
 #include "download/ui/DownloadPage.h"
 #include "kvx/ui/KvxGroupPanel.h"
+#include "kvx/ui/TfKVXChart.h"
 #include "link/ui/TerminalPage.h"
 #include "support/FakeDialogs.h"
 #include "support/ProgramFolderFixture.h"
@@ -18,7 +19,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 using namespace lgx;
@@ -133,7 +134,7 @@ private slots:
 
     void startUpWithoutSettingsShowsAnEmptyTreeAndTheSetupTab() {
         window->show();
-        QCOMPARE(window->ProjectView->topLevelItemCount(), 0);
+        QVERIFY(!window->ProjectView->model() || window->ProjectView->model()->rowCount() == 0);
         QCOMPARE(state->nodes.Selected_index, -1);
         QCOMPARE(window->PageControl1->currentWidget(), window->tabSetup);
         QCOMPARE(window->lbeSelectedDeviceName->text(), QStringLiteral("Device Name"));
@@ -172,9 +173,12 @@ private slots:
         window->setCompanions(nullptr, &chart);
         QTest::mouseClick(window->btnKVXChart, Qt::LeftButton);
         QVERIFY(!chart.isVisible());
-        auto* site = new QTreeWidgetItem(window->ProjectView, {QStringLiteral("S")});
-        auto* logger = new QTreeWidgetItem(site, {QStringLiteral("A")});
-        window->ProjectView->setCurrentItem(logger);
+        config::DeviceTree tree;
+        config::DeviceTreeModel model(tree);
+        window->ProjectView->setModel(&model);
+        config::DeviceNode* site = tree.appendSibling(nullptr, QStringLiteral("S"), {});
+        window->ProjectView->setCurrentIndex(
+            model.indexOf(tree.appendChild(site, QStringLiteral("A"), {})));
         QTest::mouseClick(window->btnKVXChart, Qt::LeftButton);
         QVERIFY(chart.isVisible());
         QCOMPARE(chart.titlePanel()->text(), QStringLiteral("KVX Chart[S:A:Group1]"));

@@ -14,7 +14,7 @@
 
 #include <QLineEdit>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace lgx::test {
 
@@ -52,7 +52,21 @@ public:
     // Declared after the window: destroyed first, so the window never deletes it a second time.
     config::ui::DeviceSetupController controller{window, state, tree};
 
-    QTreeWidget* view() const { return window.ProjectView; }
+    QTreeView* view() const { return window.ProjectView; }
+    QAbstractItemModel* model() const { return view()->model(); }
+    QModelIndex current() const { return view()->currentIndex(); }
+    static int picture(const QModelIndex& index) {
+        return index.data(config::DeviceTreeModel::PictureRole).toInt();
+    }
+    // Every row of the view, depth-first.
+    QModelIndexList rows(const QModelIndex& parent = {}) const {
+        QModelIndexList all;
+        for (int r = 0; r < model()->rowCount(parent); ++r) {
+            const QModelIndex index = model()->index(r, 0, parent);
+            all << index << rows(index);
+        }
+        return all;
+    }
 
     // Writes "Setting.dat" with the model functions; call before start().
     static bool store(const config::DeviceTable& table) { return config::SettingSave(table); }
@@ -73,9 +87,11 @@ public:
         return names;
     }
 
-    QTreeWidgetItem* item(const QString& text) const {
-        const auto found = view()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-        return found.isEmpty() ? nullptr : found.constFirst();
+    QPersistentModelIndex item(const QString& text) const {
+        const auto found = model()->match(model()->index(0, 0), Qt::DisplayRole, text, 1,
+                                          Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? QPersistentModelIndex()
+                               : QPersistentModelIndex(found.constFirst());
     }
     config::DeviceNode* node(const QString& text) const {
         config::DeviceNode* match = nullptr;
@@ -86,11 +102,10 @@ public:
     }
     // A mouse click on the node's row, as the operator makes it.
     void click(const QString& text) const {
-        QTreeWidgetItem* it = item(text);
-        if (!it) return;
-        view()->scrollToItem(it);
-        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {},
-                          view()->visualItemRect(it).center());
+        const QModelIndex it = item(text);
+        if (!it.isValid()) return;
+        view()->scrollTo(it);
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, view()->visualRect(it).center());
     }
     // F2 on the selected node, the text typed over the old one; returns the open editor.
     QLineEdit* editSelected(const QString& typed) const {
@@ -109,19 +124,20 @@ public:
         QCoreApplication::processEvents();
     }
 
-    static QString shapeOf(const QTreeWidgetItem* item) {
-        QString s = item->text(0);
-        if (item->childCount() == 0) return s;
+    static QString shapeOf(const QModelIndex& item) {
+        QString s = item.data().toString();
+        const QAbstractItemModel* m = item.model();
+        if (m->rowCount(item) == 0) return s;
         QStringList parts;
-        for (int i = 0; i < item->childCount(); ++i)
-            parts << shapeOf(item->child(i));
+        for (int i = 0; i < m->rowCount(item); ++i)
+            parts << shapeOf(m->index(i, 0, item));
         return s + QLatin1Char('(') + parts.join(QLatin1Char(',')) + QLatin1Char(')');
     }
     // The tree as the view shows it, in the form of shapeOf(DeviceTree).
     QString viewShape() const {
         QStringList parts;
-        for (int i = 0; i < view()->topLevelItemCount(); ++i)
-            parts << shapeOf(view()->topLevelItem(i));
+        for (int i = 0; i < model()->rowCount(); ++i)
+            parts << shapeOf(model()->index(i, 0));
         return parts.join(QLatin1Char(','));
     }
     QString modelShape() const { return test::shapeOf(tree); }

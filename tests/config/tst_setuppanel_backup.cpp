@@ -95,8 +95,8 @@ private slots:
         QCOMPARE(h->modelShape(), h->viewShape());
         QCOMPARE(h->state.nodes.Selected_index, -1);
         QCOMPARE(h->settingsBytes(), config::encodeTable(expected));
-        for (QTreeWidgetItemIterator it(h->view()); *it; ++it)
-            QCOMPARE(app::ui::TfLGX710_Main::treePicture(*it), (*it)->childCount() > 0 ? 3 : 1);
+        for (const QModelIndex& row : h->rows())
+            QCOMPARE(h->picture(row), h->model()->rowCount(row) > 0 ? 3 : 1);
         QCOMPARE(h->node(QStringLiteral("Y 1"))->data, expected[1]);
         h->click(QStringLiteral("Y 1"));
         QCOMPARE(h->state.nodes.Selected_index, 1);
@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(h->modelShape(), test::kStandardShape);
         QCOMPARE(h->settingsBytes(), before);
         QCOMPARE(h->state.nodes.Selected_index, 1);
-        QCOMPARE(h->view()->currentItem(), h->item(QStringLiteral("A")));
+        QCOMPARE(h->current(), QModelIndex(h->item(QStringLiteral("A"))));
         // The log keeps the message and why the line was refused.
         const QString log = common::CodePage::decode(h->home.read(QStringLiteral("LogFile.Log")));
         QVERIFY(log.contains(QStringLiteral("복원 거부: ") + h->dialogs.messages.first() +

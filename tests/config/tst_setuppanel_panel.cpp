@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
 
@@ -128,11 +129,23 @@ private slots:
         QCOMPARE(w.tabSetup->clbLogID->currentText(), QStringLiteral("01"));
     }
 
+    void otherPagesFollowTheShownNodeAndMayDisableTheSettingsBox() {
+        QSignalSpy shown(&h->controller, &config::ui::DeviceSetupController::nodeShown);
+        h->click(QStringLiteral("A"));
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.at(0).at(0).toInt(), kSlotA);
+        config::ui::SetupAccess& setup = *h->window.tabSetup;
+        setup.setSetupEnabled(false);
+        QVERIFY(!h->window.tabSetup->grbSetup->isEnabled());
+        setup.setSetupEnabled(true);
+        QVERIFY(h->window.tabSetup->grbSetup->isEnabled());
+    }
+
     void releasingAnArrowKeyShowsTheNodeItMovedTo() {
         h->click(QStringLiteral("S1"));
         QVERIFY(h->window.lbeDeviceInfo->isHidden());
         QTest::keyClick(h->view(), Qt::Key_Down);
-        QCOMPARE(h->view()->currentItem(), h->item(QStringLiteral("A")));
+        QCOMPARE(h->current(), QModelIndex(h->item(QStringLiteral("A"))));
         QCOMPARE(h->state.nodes.Selected_index, kSlotA);
         QVERIFY(!h->window.lbeDeviceInfo->isHidden());
         QCOMPARE(h->window.lbeClickName->text(), QStringLiteral("A"));
@@ -332,17 +345,16 @@ private slots:
     void renamingALoggerStoresItsNameAndDataFilesAtOnce() {
         QFETCH(bool, byKeyboard);
         h->click(QStringLiteral("A"));
-        QTreeWidgetItem* item = h->item(QStringLiteral("A"));
+        const QPersistentModelIndex item = h->item(QStringLiteral("A"));
         if (byKeyboard) {
             QLineEdit* editor = h->editSelected(QStringLiteral("P01"));
             QVERIFY(editor);
             h->endEdit(editor, Qt::Key_Return);
         } else {
-            // The view has taken the edited text when it reports the end of editing.
-            item->setText(0, QStringLiteral("P01"));
-            h->controller.ProjectViewEdited(item, QStringLiteral("P01"));
+            // The end of in-place editing hands the text to the model.
+            QVERIFY(h->model()->setData(item, QStringLiteral("P01")));
         }
-        QCOMPARE(item->text(0), QStringLiteral("P01"));
+        QCOMPARE(item.data().toString(), QStringLiteral("P01"));
         QCOMPARE(h->modelShape(), QStringLiteral("S1(P01,G(B,C(D))),S2(E)"));
         const config::Setup s = h->storedSlot(kSlotA);
         QCOMPARE(s.DeviceSet.DeviceName, QStringLiteral("P01"));
@@ -380,7 +392,7 @@ private slots:
         QLineEdit* editor = h->editSelected(QStringLiteral("P01"));
         QVERIFY(editor);
         h->endEdit(editor, Qt::Key_Down);
-        QCOMPARE(h->view()->currentItem(), h->item(QStringLiteral("G")));
+        QCOMPARE(h->current(), QModelIndex(h->item(QStringLiteral("G"))));
         QCOMPARE(h->viewShape(), QStringLiteral("S1(P01,G(B,C(D))),S2(E)"));
         QCOMPARE(h->modelShape(), h->viewShape());
         QCOMPARE(h->storedSlot(kSlotA).DeviceSet.DeviceName, QStringLiteral("P01"));
@@ -394,13 +406,14 @@ private slots:
         QLineEdit* editor = h->editSelected(QStringLiteral("P01"));
         QVERIFY(editor);
         h->endEdit(editor, Qt::Key_Escape);
-        QCOMPARE(h->item(QStringLiteral("A"))->text(0), QStringLiteral("A"));
+        QCOMPARE(h->item(QStringLiteral("A")).data().toString(), QStringLiteral("A"));
         // Typed but not applied; a later change of the node's picture (connection display) must
         // neither store the panel nor rename the data files.
         h->window.tabSetup->edtModemNo->setText(QStringLiteral("not applied"));
         h->window.tabSetup->edtSaveFile1->setText(QStringLiteral("CR777"));
         const QByteArray before = h->settingsBytes();
-        app::ui::TfLGX710_Main::setTreePicture(h->item(QStringLiteral("A")), 2);
+        h->tree.setPicture(h->node(QStringLiteral("A")), 2);
+        QCOMPARE(h->picture(h->item(QStringLiteral("A"))), 2);
         QCOMPARE(h->settingsBytes(), before);
         QCOMPARE(h->window.tabSetup->edtSaveFile1->text(), QStringLiteral("CR777"));
     }
@@ -411,16 +424,16 @@ private slots:
         QTest::mouseClick(h->window.btnDeviceDel, Qt::LeftButton);
         QCOMPARE(h->state.nodes.Selected_index, -1);
         // A delete leaves nothing current; a node made current without a click is not shown.
-        QCOMPARE(h->view()->currentItem(), nullptr);
-        h->view()->setCurrentItem(h->item(QStringLiteral("A")));
-        QTreeWidgetItem* current = h->view()->currentItem();
-        QVERIFY(current);
-        const QString name = current->text(0);
+        QVERIFY(!h->current().isValid());
+        h->view()->setCurrentIndex(h->item(QStringLiteral("A")));
+        const QPersistentModelIndex current = h->current();
+        QVERIFY(current.isValid());
+        const QString name = current.data().toString();
         const QByteArray before = h->settingsBytes();
         QLineEdit* editor = h->editSelected(QStringLiteral("P09"));
         QVERIFY(editor);
         h->endEdit(editor, Qt::Key_Return);
-        QCOMPARE(current->text(0), name);
+        QCOMPARE(current.data().toString(), name);
         QCOMPARE(h->modelShape(), h->viewShape());
         QCOMPARE(h->settingsBytes(), before);
     }

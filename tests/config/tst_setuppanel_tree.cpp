@@ -27,7 +27,7 @@ private slots:
 
     void startUpWithoutSettingsFileShowsAnEmptyTreeAndCreatesNoFile() {
         h->start();
-        QCOMPARE(h->view()->topLevelItemCount(), 0);
+        QCOMPARE(h->model()->rowCount(), 0);
         QCOMPARE(h->tree.count(), 0);
         QCOMPARE(h->state.nodes.Selected_index, -1);
         QVERIFY(h->window.lbeDeviceInfo->text().isEmpty());
@@ -49,10 +49,10 @@ private slots:
         h->start();
         QCOMPARE(h->viewShape(), test::kStandardShape);
         QCOMPARE(h->modelShape(), test::kStandardShape);
-        for (QTreeWidgetItemIterator it(h->view()); *it; ++it)
-            QCOMPARE(app::ui::TfLGX710_Main::treePicture(*it), (*it)->childCount() > 0 ? 3 : 1);
-        QCOMPARE(h->view()->currentItem(), nullptr);
-        QVERIFY(h->view()->selectedItems().isEmpty());
+        for (const QModelIndex& row : h->rows())
+            QCOMPARE(h->picture(row), h->model()->rowCount(row) > 0 ? 3 : 1);
+        QVERIFY(!h->current().isValid());
+        QVERIFY(!h->view()->selectionModel()->hasSelection());
         QCOMPARE(h->state.nodes.Selected_index, -1);
         QCOMPARE(h->window.lbeSelectedDeviceName->text(), QStringLiteral("Device Name"));
         QVERIFY(h->window.lbeDeviceInfo->text().isEmpty());
@@ -121,11 +121,12 @@ private slots:
         app::ui::TfLGX710_Main window(state);
         app::ui::Wiring wiring(window, state);
         window.show();
-        QCOMPARE(SetupPanelHarness::shapeOf(window.ProjectView->topLevelItem(0)),
-                 QStringLiteral("S1(A,G(B,C(D)))"));
-        QCOMPARE(window.ProjectView->topLevelItemCount(), 2);
+        QAbstractItemModel* model = window.ProjectView->model();
+        QVERIFY(model);
+        QCOMPARE(SetupPanelHarness::shapeOf(model->index(0, 0)), QStringLiteral("S1(A,G(B,C(D)))"));
+        QCOMPARE(model->rowCount(), 2);
         QCOMPARE(state.nodes.Selected_index, -1);
-        QCOMPARE(window.ProjectView->currentItem(), nullptr);
+        QVERIFY(!window.ProjectView->currentIndex().isValid());
     }
 
     // ---- add and add below
@@ -211,12 +212,12 @@ private slots:
         QCOMPARE(h->storedSlot(h->tree.indexOf(added)).DeviceSet.TreeLevel, added->depth());
         if (!selected.isEmpty()) {
             // The selection stays and the panel shows it again.
-            QCOMPARE(h->view()->currentItem(), h->item(selected));
+            QCOMPARE(h->current(), QModelIndex(h->item(selected)));
             QCOMPARE(h->state.nodes.Selected_index, h->tree.indexOf(h->node(selected)));
         }
         if (button == QLatin1String("btnDeviceSubAdd")) {
-            QVERIFY(h->item(selected)->isExpanded());
-            QCOMPARE(app::ui::TfLGX710_Main::treePicture(h->item(selected)), 3);
+            QVERIFY(h->view()->isExpanded(h->item(selected)));
+            QCOMPARE(h->picture(h->item(selected)), 3);
         }
     }
 
@@ -275,7 +276,7 @@ private slots:
             QCOMPARE(h->dialogs.messages,
                      QStringList{QStringLiteral("등록 최대치 초과 하였습니다.")});
             QCOMPARE(h->tree.count(), 255);
-            QCOMPARE(h->item(QStringLiteral("NewDevice")), nullptr);
+            QVERIFY(!h->item(QStringLiteral("NewDevice")).isValid());
             QCOMPARE(h->settingsBytes(), before);
         }
     }
@@ -319,7 +320,7 @@ private slots:
         QVERIFY(h->window.tmrMonitoring.isActive());
         if (yes) {
             // Nothing is selected now, and the display shows no deleted node.
-            QCOMPARE(h->view()->currentItem(), nullptr);
+            QVERIFY(!h->current().isValid());
             QCOMPARE(h->window.lbeSelectedDeviceName->text(), QStringLiteral("Device Name"));
             QVERIFY(h->window.lbeDeviceInfo->text().isEmpty());
             QCOMPARE(h->window.windowTitle(), h->state.Version);

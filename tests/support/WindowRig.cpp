@@ -5,12 +5,14 @@
 #include "app/ui/Wiring.h"
 #include "common/CodePage.h"
 #include "config/DeviceTree.h"
+#include "config/DeviceTreeModel.h"
 #include "support/ServerRig.h"
 
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
+#include <functional>
 
 namespace lgx::test {
 
@@ -67,26 +69,34 @@ void WindowRig::show() {
     if (!QTest::qWaitForWindowExposed(window.get())) qWarning("the main window was not exposed");
 }
 
-QTreeWidgetItem* WindowRig::item(int node) const {
+QModelIndex WindowRig::item(int node) const {
+    // Depth-first through the view's model: the tree order is the node order.
+    const QAbstractItemModel* model = window->ProjectView->model();
     int i = 0;
-    for (QTreeWidgetItemIterator it(window->ProjectView); *it; ++it, ++i)
-        if (i == node) return *it;
-    return nullptr;
+    std::function<QModelIndex(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+        for (int r = 0; model && r < model->rowCount(parent); ++r) {
+            const QModelIndex index = model->index(r, 0, parent);
+            if (i++ == node) return index;
+            if (const QModelIndex found = walk(index); found.isValid()) return found;
+        }
+        return QModelIndex();
+    };
+    return walk({});
 }
 
 int WindowRig::picture(int node) const {
-    const QTreeWidgetItem* it = item(node);
-    return it ? app::ui::TfLGX710_Main::treePicture(it) : -1;
+    const QModelIndex it = item(node);
+    return it.isValid() ? it.data(config::DeviceTreeModel::PictureRole).toInt() : -1;
 }
 
 void WindowRig::select(int node) {
-    QTreeWidgetItem* it = item(node);
-    if (!it) return;
-    for (QTreeWidgetItem* p = it->parent(); p; p = p->parent())
-        p->setExpanded(true);
-    QTreeWidget* view = window->ProjectView;
-    view->scrollToItem(it);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(it).center());
+    const QModelIndex it = item(node);
+    if (!it.isValid()) return;
+    QTreeView* view = window->ProjectView;
+    for (QModelIndex p = it.parent(); p.isValid(); p = p.parent())
+        view->expand(p);
+    view->scrollTo(it);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(it).center());
 }
 
 bool WindowRig::startServer() {

@@ -3,10 +3,10 @@
 #include "support/FakeDialogs.h"
 #include "support/ProgramFolderFixture.h"
 
+#include <QModelIndex>
 #include <memory>
 
 class QAbstractButton;
-class QTreeWidgetItem;
 
 namespace lgx::app::ui {
 class TfLGX710_Main;
@@ -36,7 +36,7 @@ public:
     void show();
     quint16 port(int slot) const { return quint16(base + slot); }
 
-    QTreeWidgetItem* item(int node) const; // tree order is node order
+    QModelIndex item(int node) const; // tree order is node order
     int picture(int node) const;
     // Clicks the node in the device tree, as the operator selects it.
     void select(int node);

@@ -2,16 +2,16 @@
 
 #include "app/ui/FormBuilder.h"
 #include "app/ui/LogWindow.h"
-#include "kvx/ui/TfKVXChart.h"
 #include "common/Text.h"
 #include "common/TimeSource.h"
-#include "update/ui/VersionMakerWindow.h"
 #include "config/ui/SetupPage.h"
 #include "download/ui/DownloadPage.h"
 #include "kvx/ui/KvxGroupPanel.h"
 #include "kvx/ui/KvxPage.h"
+#include "kvx/ui/TfKVXChart.h"
 #include "link/ui/TerminalPage.h"
 #include "logger/ui/ProgPage.h"
+#include "update/ui/VersionMakerWindow.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -27,14 +27,13 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <cmath>
 
 namespace lgx::app::ui {
 
 namespace {
-constexpr int kPictureRole = Qt::UserRole + 1;
 constexpr int kMinimumWidth = 1100;
 } // namespace
 
@@ -64,8 +63,9 @@ TfLGX710_Main::TfLGX710_Main(RunState& state, QWidget* parent)
     auto* left = new QVBoxLayout;
     lbeClickName = named<QLabel>(QStringLiteral("lbeClickName"), central, QStringLiteral("장비명"));
     lbeClickName->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
-    ProjectView = named<QTreeWidget>(QStringLiteral("ProjectView"), central);
+    ProjectView = named<QTreeView>(QStringLiteral("ProjectView"), central);
     ProjectView->setHeaderHidden(true);
+    ProjectView->setItemDelegate(new TreePictureDelegate(ProjectView));
     ProjectView->setFixedWidth(230);
     ProjectView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ProjectView->setAccessibleName(QStringLiteral("장비명"));
@@ -261,10 +261,10 @@ void TfLGX710_Main::onTabShown(int position) {
 }
 
 void TfLGX710_Main::btnKVXChartClick() {
-    QTreeWidgetItem* item = ProjectView->currentItem();
-    if (!item || !m_chart) return;
-    QString title = item->text(0);
-    if (item->parent()) title = item->parent()->text(0) + QLatin1Char(':') + title;
+    const QModelIndex item = ProjectView->currentIndex();
+    if (!item.isValid() || !m_chart) return;
+    QString title = item.data().toString();
+    if (item.parent().isValid()) title = item.parent().data().toString() + QLatin1Char(':') + title;
     title += QStringLiteral(":Group1");
     m_chart->show();
     m_chart->setTitlePanel(QStringLiteral("KVX Chart[") + title + QLatin1Char(']'));
@@ -278,16 +278,6 @@ void TfLGX710_Main::btnLogMsgClick() {
         log->showNormal();
     else
         log->show();
-}
-
-void TfLGX710_Main::setTreePicture(QTreeWidgetItem* item, int picture) {
-    if (treePicture(item) == picture) return;
-    item->setData(0, kPictureRole, picture);
-    item->setIcon(0, Pictures::treeIcon(picture));
-}
-
-int TfLGX710_Main::treePicture(const QTreeWidgetItem* item) {
-    return item->data(0, kPictureRole).toInt();
 }
 
 void TfLGX710_Main::showEvent(QShowEvent* event) {
@@ -315,9 +305,6 @@ void TfLGX710_Main::FormShow() {
         showTab(tabSetup);
         tabKVX->writeInformationHeader();
         m_state.exchange.ConnectChange_flg = true;
-        for (QTreeWidgetItemIterator it(ProjectView); *it; ++it)
-            setTreePicture(*it, (*it)->childCount() > 0 ? 3 : 1);
-        ProjectView->viewport()->update();
         if (hooks.openTerminal) hooks.openTerminal();
     } catch (...) {
         // the remaining start-up steps are skipped; the window is usable as far as it got

@@ -14,8 +14,7 @@ class QPushButton;
 class QStatusBar;
 class QTabWidget;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace lgx::update::ui {
 class TfVersionMaker;
@@ -29,7 +28,7 @@ class DownloadPage;
 namespace lgx::kvx::ui {
 class TfKVXChart;
 class KvxPage;
-}
+} // namespace lgx::kvx::ui
 namespace lgx::config::ui {
 class SetupPage;
 }
@@ -40,8 +39,8 @@ class TerminalPage;
 namespace lgx::app::ui {
 
 class TFmLogMessage;
-using update::ui::TfVersionMaker;
 using kvx::ui::TfKVXChart;
+using update::ui::TfVersionMaker;
 
 // The main window: tool bar, device bar, device tree, the five tabs and the status bar. It owns the
 // widgets and the shell's own behaviour (timers, resize, close, start-up display); each subsystem's
@@ -54,9 +53,6 @@ public:
     RunState& state() { return m_state; }
 
     enum TabPosition { SetupTab = 0, ProgTab = 1, DownloadTab = 2, KvxTab = 3, TerminalTab = 4 };
-    // The tree picture of a node (1 logger not connected, 2 connected, 3 site), kept in the item.
-    static void setTreePicture(QTreeWidgetItem* item, int picture);
-    static int treePicture(const QTreeWidgetItem* item);
 
     // Steps of the start-up display and of closing that subsystems provide.
     struct Hooks {
@@ -93,7 +89,7 @@ public:
     QLabel* lbeDeviceInfo;
     QToolButton* btnAllStop;
     QLabel* lbeClickName;
-    QTreeWidget* ProjectView;
+    QTreeView* ProjectView; // shows config::DeviceTreeModel, set by the setup controller
     // ---- tabs
     QTabWidget* PageControl1;
     config::ui::SetupPage* tabSetup;         // the setup page

@@ -1,8 +1,11 @@
 #include "app/ui/Pictures.h"
+#include "config/DeviceTreeModel.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
+#include <algorithm>
+#include <array>
 
 namespace lgx::app::ui {
 namespace {
@@ -47,6 +50,19 @@ QPixmap Pictures::connected(int size) {
 
 QPixmap Pictures::disconnected(int size) {
     return plug(size, QColor(0xc0, 0xc0, 0xc0), false);
+}
+
+void TreePictureDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                          const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const int picture = index.data(config::DeviceTreeModel::PictureRole).toInt();
+    if (picture <= 0) return;
+    // Painting asks for every row at every repaint: the three pictures are drawn once.
+    static const std::array<QIcon, 3> icons{Pictures::treeIcon(1), Pictures::treeIcon(2),
+                                            Pictures::treeIcon(3)};
+    option->icon = icons[size_t(std::clamp(picture, 1, 3) - 1)];
+    option->features |= QStyleOptionViewItem::HasDecoration;
+    option->decorationSize = option->icon.actualSize(option->decorationSize);
 }
 
 QIcon Pictures::treeIcon(int picture) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QIcon>
 #include <QPixmap>
+#include <QStyledItemDelegate>
 #include <QWidget>
 
 namespace lgx::app::ui {
@@ -14,6 +15,15 @@ public:
     static QIcon stop();
     static QIcon refresh();
     static QIcon folder();
+};
+
+// Draws a tree row with the picture its model gives in DeviceTreeModel::PictureRole.
+class TreePictureDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
 
 // The round connection lamp of the tool bar: lime when connected, gray otherwise.

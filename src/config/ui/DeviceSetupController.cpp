@@ -10,6 +10,7 @@
 #include "common/Text.h"
 #include "common/TimeSource.h"
 #include "config/SettingsBackup.h"
+#include "config/TreeRules.h"
 #include "link/SerialPortNames.h"
 #include "link/ui/TerminalPage.h"
 
@@ -24,33 +25,24 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace lgx::config::ui {
 
-namespace {
-constexpr int kNodeRole = Qt::UserRole + 2;
-
-DeviceNode* nodeOf(const QTreeWidgetItem* item) {
-    return item ? reinterpret_cast<DeviceNode*>(item->data(0, kNodeRole).value<quintptr>())
-                : nullptr;
-}
-} // namespace
-
 DeviceSetupController::DeviceSetupController(app::ui::TfLGX710_Main& window, app::RunState& state,
                                              DeviceTree& tree)
-    : QObject(&window), w(window), m_state(state), m_tree(tree) {
-    QTreeWidget* view = w.ProjectView;
-    connect(view, &QTreeWidget::itemClicked, this, [this] { ProjectViewClick(); });
-    connect(view, &QTreeWidget::itemDoubleClicked, this, [this] { ProjectViewDblClick(); });
-    // Only the in-place editor makes an item's text differ from its node's; other changes of an
-    // item (its picture, set by the connection display) are no rename. An edit left with Escape
-    // or without a change reports nothing.
-    connect(view, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
-        const DeviceNode* node = nodeOf(item);
-        if (column == 0 && node && item->text(0) != node->text)
-            ProjectViewEdited(item, item->text(0));
-    });
+    : QObject(&window), w(window), m_state(state), m_tree(tree), m_model(tree) {
+    QTreeView* view = w.ProjectView;
+    view->setModel(&m_model);
+    connect(view, &QTreeView::clicked, this, [this] { ProjectViewClick(); });
+    connect(view, &QTreeView::doubleClicked, this, [this] { ProjectViewDblClick(); });
+    // Only the in-place editor asks for a rename; a picture change (connection display) is none.
+    // An edit left with Escape or without a change asks nothing.
+    connect(&m_model, &DeviceTreeModel::renameRequested, this,
+            &DeviceSetupController::ProjectViewEdited);
+    // A new tree (start-up, restore) has no node selected, whatever the view showed before.
+    connect(&m_model, &QAbstractItemModel::modelReset, this,
+            [this] { m_state.nodes.Selected_index = -1; });
     view->installEventFilter(this);
     w.tabSetup->edtSaveFolder->installEventFilter(this);
     connect(w.tabSetup->btnApply, &QPushButton::clicked, this,
@@ -69,30 +61,11 @@ DeviceSetupController::DeviceSetupController(app::ui::TfLGX710_Main& window, app
 }
 
 DeviceNode* DeviceSetupController::selectedNode() const {
-    return nodeOf(w.ProjectView->currentItem());
+    return m_model.nodeOf(w.ProjectView->currentIndex());
 }
 
-QTreeWidgetItem* DeviceSetupController::itemOf(const DeviceNode* node) const {
-    for (QTreeWidgetItemIterator it(w.ProjectView); *it; ++it)
-        if (nodeOf(*it) == node) return *it;
-    return nullptr;
-}
-
-QTreeWidgetItem* DeviceSetupController::addItem(DeviceNode* node) {
-    QTreeWidgetItem* parentItem = node->parent ? itemOf(node->parent) : nullptr;
-    auto* item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(w.ProjectView);
-    item->setText(0, node->text);
-    item->setData(0, kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(node)));
-    item->setFlags(item->flags() | Qt::ItemIsEditable);
-    app::ui::TfLGX710_Main::setTreePicture(item, 1);
-    if (parentItem) app::ui::TfLGX710_Main::setTreePicture(parentItem, 3);
-    return item;
-}
-
-void DeviceSetupController::rebuildView() {
-    const QSignalBlocker block(w.ProjectView);
-    w.ProjectView->clear();
-    m_tree.forEach([this](DeviceNode* node) { addItem(node); });
+void DeviceSetupController::select(const QModelIndex& index) {
+    w.ProjectView->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
 }
 
 void DeviceSetupController::showSetupTab() {
@@ -183,9 +156,11 @@ void DeviceSetupController::PVClick() {
     DeviceNode* node = selectedNode();
     if (!node) {
         m_state.nodes.Selected_index = -1;
+        emit nodeShown(-1);
         return;
     }
     m_state.nodes.Selected_index = m_tree.indexOf(node);
+    emit nodeShown(m_state.nodes.Selected_index);
     w.lbeSelectedDeviceName->setText(node->data.DeviceSet.DeviceName);
     if (node->hasChildren()) {
         w.tabSetup->ckbKVXCal->setChecked(false);
@@ -241,7 +216,7 @@ void DeviceSetupController::btnDeviceAddClick() {
     w.tabSetup->clbLogID->setEditText(firstId);
     w.tabSetup->clbModemType->setEditText(firstType);
     const Setup record = newNodeForAdd(readPanel(), firstId, firstType);
-    addItem(m_tree.appendSibling(selected, QStringLiteral("NewDevice"), record));
+    m_tree.appendSibling(selected, QStringLiteral("NewDevice"), record);
     PVClick();
     AllSettingSave(m_tree, m_state.nodes.DeviceInfo);
 }
@@ -257,8 +232,8 @@ void DeviceSetupController::btnDeviceSubAddClick() {
     }
     AllSettingSave(m_tree, m_state.nodes.DeviceInfo);
     const Setup record = newNodeForAddBelow(readPanel(), *selected);
-    addItem(m_tree.appendChild(selected, QStringLiteral("NewDevice"), record));
-    if (QTreeWidgetItem* item = itemOf(selected)) item->setExpanded(true);
+    m_tree.appendChild(selected, QStringLiteral("NewDevice"), record);
+    w.ProjectView->expand(m_model.indexOf(selected));
     PVClick();
     AllSettingSave(m_tree, m_state.nodes.DeviceInfo);
 }
@@ -270,7 +245,6 @@ void DeviceSetupController::btnDeviceDelClick() {
     if (DeviceNode* node = selectedNode()) {
         const QString question = QStringLiteral("Are you sure you want to delete the List?\n");
         if (common::Dialogs::current().question(question, QPoint(300, 100))) {
-            delete itemOf(node);
             m_tree.remove(node);
             AllSettingSave(m_tree, m_state.nodes.DeviceInfo);
             showNothingSelected(); // never the deleted node's name, caption or panel
@@ -282,8 +256,7 @@ void DeviceSetupController::btnDeviceDelClick() {
 void DeviceSetupController::showNothingSelected() {
     {
         const QSignalBlocker block(w.ProjectView);
-        w.ProjectView->setCurrentItem(nullptr);
-        w.ProjectView->clearSelection();
+        select({});
     }
     m_state.nodes.Selected_index = -1;
     w.lbeSelectedDeviceName->setText(QStringLiteral("Device Name"));
@@ -292,24 +265,12 @@ void DeviceSetupController::showNothingSelected() {
     w.setWindowTitle(m_state.Version);
 }
 
-void DeviceSetupController::ProjectViewEdited(QTreeWidgetItem* item, const QString& text) {
-    DeviceNode* node = nodeOf(item);
+void DeviceSetupController::ProjectViewEdited(DeviceNode* node, const QString& text) {
     if (!node) return;
-    // The rename applies the panel, so it is taken only for the node the panel shows. The edit
-    // may end after the current item already moved on (an arrow key ends it), but before that
-    // node is shown. An empty name would mark the record as unused and the node would vanish at
-    // the next start. A refused rename puts the old text back, so the tree never shows a name
-    // that is not stored.
-    if (m_state.nodes.Selected_index < 0 || m_tree.indexOf(node) != m_state.nodes.Selected_index ||
-        text.trimmed().isEmpty()) {
-        const QSignalBlocker block(w.ProjectView);
-        item->setText(0, node->text);
-        return;
-    }
-    w.tabSetup->edtSaveFile1->setText(text);
-    w.tabSetup->edtSaveFile2->setText(text + QStringLiteral("_backup"));
-    m_tree.rename(node, text);
-    node->data = SetUpApply(text, *node);
+    // A refused rename leaves the node's text, which is what the view shows: the tree never
+    // shows a name that is not stored.
+    if (!renameTaken(m_tree, node, m_state.nodes.Selected_index, text)) return;
+    renameNode(m_tree, *node, readPanel(), text);
     NodeSettingSave(m_tree, m_state.nodes.DeviceInfo, m_state.nodes.Selected_index);
     w.lbeClickName->setText(text);
     PVClick(); // name label, info line, caption and panel show the new name
@@ -344,17 +305,10 @@ void DeviceSetupController::SettingRestoreClick() {
     request.defaultSuffix = QStringLiteral("csv");
     request.filter = QStringLiteral("csv files (*.csv *.CSV)");
     const QString path = common::Dialogs::current().openFile(request);
-    // The model is rebuilt also when "Setting.dat" cannot be stored afterwards; the view must
-    // follow it then too, or its items would point at nodes that no longer exist.
-    bool rebuilt = false;
-    const auto watch =
-        connect(&m_tree, &DeviceTree::structureChanged, this, [&rebuilt] { rebuilt = true; });
-    const RestoreResult result = SettingBackup_open(path, m_tree, m_state.nodes.DeviceInfo);
-    disconnect(watch);
-    if (rebuilt) {
-        m_state.nodes.Selected_index = -1;
-        rebuildView();
-    }
+    // The view follows the tree through the model, also when "Setting.dat" cannot be stored
+    // after the tree was rebuilt.
+    const RestoreResult result =
+        SettingRestore(path, m_tree, m_state.nodes.DeviceInfo, m_state.nodes.Selected_index);
     if (!result.ok) {
         m_state.logEvent(restoreLogEntry(result) + QStringLiteral(" - ") +
                              common::TimeSource::logStamp(),
@@ -369,18 +323,26 @@ void DeviceSetupController::loadDeviceTree() {
     const LoadReport report = SettingInsertTreeView(m_tree, m_state.nodes.DeviceInfo);
     for (const QString& entry : loadLogEntries(report))
         m_state.logEvent(entry + QStringLiteral(" - ") + common::TimeSource::logStamp(), false);
-    rebuildView();
-    for (QTreeWidgetItemIterator it(w.ProjectView); *it; ++it) {
-        w.ProjectView->setCurrentItem(*it);
+    const QString logId = startupApplyPass(m_tree, w.tabSetup->clbLogID->currentText());
+    // The page ends the pass as if it had shown every node in turn: the last logger, then the
+    // sites after it, which clear the panel but keep the logger ID.
+    DeviceNode* lastLogger = nullptr;
+    m_tree.forEach([&lastLogger](DeviceNode* node) {
+        if (!node->hasChildren()) lastLogger = node;
+    });
+    for (DeviceNode* shown : {lastLogger, m_tree.nodeAt(m_tree.count() - 1)}) {
+        if (!shown) continue;
+        select(m_model.indexOf(shown));
         PVClick();
-        DeviceNode* node = nodeOf(*it);
-        node->data = SetUpApply(node->text, *node);
     }
-    if (w.ProjectView->currentItem()) {
-        w.ProjectView->setCurrentItem(nullptr);
-        w.ProjectView->clearSelection();
+    w.tabSetup->clbLogID->setEditText(logId);
+    w.ProjectView->expandAll(); // every node was visited, so every site stands open
+    if (w.ProjectView->currentIndex().isValid()) {
+        select({});
         m_state.nodes.Selected_index = -1;
     }
+    m_tree.forEach(
+        [this](DeviceNode* node) { m_tree.setPicture(node, node->hasChildren() ? 3 : 1); });
 }
 
 bool DeviceSetupController::eventFilter(QObject* watched, QEvent* event) {
@@ -394,8 +356,8 @@ bool DeviceSetupController::eventFilter(QObject* watched, QEvent* event) {
         }
         if (watched == w.ProjectView) {
             if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_F2) {
-                if (QTreeWidgetItem* item = w.ProjectView->currentItem())
-                    w.ProjectView->editItem(item, 0);
+                const QModelIndex current = w.ProjectView->currentIndex();
+                if (current.isValid()) w.ProjectView->edit(current);
                 return true;
             }
             if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat() &&

@@ -1,12 +1,13 @@
 #pragma once
 #include "config/DeviceTree.h"
+#include "config/DeviceTreeModel.h"
 #include "config/SettingsFile.h"
 #include "config/SetupRules.h"
 
 #include <QObject>
 #include <functional>
 
-class QTreeWidgetItem;
+class QModelIndex;
 
 namespace lgx::app {
 class RunState;
@@ -39,14 +40,21 @@ public:
     void btnDeviceAddClick();
     void btnDeviceSubAddClick();
     void btnDeviceDelClick();
-    void ProjectViewEdited(QTreeWidgetItem* item, const QString& text);
+    void ProjectViewEdited(DeviceNode* node, const QString& text);
     void ProjectViewDblClick();
     void SelectDir();
     void SettingBackUpClick();
     void SettingRestoreClick();
 
     DeviceNode* selectedNode() const;
-    QTreeWidgetItem* itemOf(const DeviceNode* node) const;
+
+signals:
+    // The node the page shows now (its absolute index, -1 for none): other pages follow the
+    // selection through this signal.
+    void nodeShown(int nodeIndex);
+
+public:
+    DeviceTreeModel& model() { return m_model; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,13 +64,13 @@ private:
     SetupPanel readPanel() const;
     void writePanel(const SetupPanel& panel);
     Setup SetUpApply(const QString& name, const DeviceNode& node) const;
-    QTreeWidgetItem* addItem(DeviceNode* node);
-    void rebuildView();
+    void select(const QModelIndex& index); // current without showing, as an arrow key does
     void showSetupTab();
 
     app::ui::TfLGX710_Main& w;
     app::RunState& m_state;
     DeviceTree& m_tree;
+    DeviceTreeModel m_model;
     // The port box as writePanel left it, and the record's port it stands for.
     QString m_shownPort;
     QString m_storedPort;

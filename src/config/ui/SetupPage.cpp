@@ -168,4 +168,8 @@ SetupPage::SetupPage(QWidget* parent) : QWidget(parent) {
     mmoSetting->setVisible(false);
 }
 
+void SetupPage::setSetupEnabled(bool enabled) {
+    grbSetup->setEnabled(enabled);
+}
+
 } // namespace lgx::config::ui

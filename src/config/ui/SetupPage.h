@@ -1,4 +1,6 @@
 #pragma once
+#include "config/ui/SetupAccess.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -20,10 +22,11 @@ namespace lgx::config::ui {
 // The setup tab page ("tabSetup"): the node settings box, the server box, the save folder, the
 // KVX group settings, the backup buttons and the clock. The setup controller talks to this page;
 // the server box belongs to the server controller.
-class SetupPage : public QWidget {
+class SetupPage : public QWidget, public SetupAccess {
     Q_OBJECT
 public:
     explicit SetupPage(QWidget* parent);
+    void setSetupEnabled(bool enabled) override;
 
     QGroupBox* grbSetup;
     QComboBox* clbLogID;

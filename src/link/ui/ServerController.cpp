@@ -13,14 +13,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace lgx::link::ui {
 
 using app::ui::TfLGX710_Main;
 
 ServerController::ServerController(TfLGX710_Main& window, app::RunState& state,
-                                   const config::DeviceTree& tree, LoggerServer& server)
+                                   config::DeviceTree& tree, LoggerServer& server)
     : QObject(&window), w(window), m_state(state), m_tree(tree), m_server(server) {
     w.hooks.fillIPList = [this] { fillIPList(); };
     connect(w.tabSetup->btnServerClosed, &QPushButton::clicked, this,
@@ -69,15 +69,16 @@ void ServerController::stopHandler() {
     w.tmrScheduleMaster.stop();
     if (stopSchedule) stopSchedule();
     w.tmrKVXCal.stop();
-    w.tabSetup->grbSetup->setEnabled(true);
+    config::ui::SetupAccess& setup = *w.tabSetup;
+    setup.setSetupEnabled(true);
     m_state.wait.stopWaits(); // any running wait ends now, not at its next step
     w.tmrMonitoring.stop();
-    for (QTreeWidgetItemIterator it(w.ProjectView); *it; ++it)
-        if ((*it)->childCount() == 0) TfLGX710_Main::setTreePicture(*it, 1);
+    m_tree.forEach([this](config::DeviceNode* node) {
+        if (!node->hasChildren()) m_tree.setPicture(node, kNotConnected);
+    });
     // The monitor no longer runs: without this the tool bar would go on showing the selected
     // logger as connected after every connection was closed.
     showSelectedConnection();
-    w.ProjectView->viewport()->update();
     showServerButtons();
 }
 
@@ -113,14 +114,12 @@ void ServerController::tmrMonitoringTimer() {
     showServerButtons();
     showSelectedConnection();
     int i = 0;
-    for (QTreeWidgetItemIterator it(w.ProjectView); *it; ++it, ++i) {
-        if (const auto picture = monitoredPicture(m_state, i, (*it)->childCount() > 0))
-            TfLGX710_Main::setTreePicture(*it, *picture);
-    }
-    if (m_state.exchange.ConnectChange_flg) {
-        w.ProjectView->viewport()->update();
-        m_state.exchange.ConnectChange_flg = false;
-    }
+    m_tree.forEach([this, &i](config::DeviceNode* node) {
+        if (const auto picture = monitoredPicture(m_state, i, node->hasChildren()))
+            m_tree.setPicture(node, *picture);
+        ++i;
+    });
+    m_state.exchange.ConnectChange_flg = false; // the model repaints the rows that changed
     w.tmrMonitoring.start();
 }
 

@@ -24,8 +24,8 @@ namespace lgx::link::ui {
 class ServerController : public QObject {
     Q_OBJECT
 public:
-    ServerController(app::ui::TfLGX710_Main& window, app::RunState& state,
-                     const config::DeviceTree& tree, LoggerServer& server);
+    ServerController(app::ui::TfLGX710_Main& window, app::RunState& state, config::DeviceTree& tree,
+                     LoggerServer& server);
 
     std::function<void()> stopSchedule; // the stop handler also ends the schedule
 
@@ -45,7 +45,7 @@ public:
 private:
     app::ui::TfLGX710_Main& w;
     app::RunState& m_state;
-    const config::DeviceTree& m_tree;
+    config::DeviceTree& m_tree;
     LoggerServer& m_server;
     bool m_justRefreshed = false;
 };
