@@ -4,6 +4,7 @@
 #include "app/ui/MainWindow.h"
 #include "config/DeviceTree.h"
 #include "config/ui/DeviceSetupController.h"
+#include "journal/ui/JournalWindow.h"
 #include "link/LoggerServer.h"
 #include "link/SerialLink.h"
 #include "link/TerminalSender.h"
@@ -12,13 +13,17 @@
 #include "logger/ClockController.h"
 #include "logger/ui/ClockButtons.h"
 
+#include <QToolButton>
+
 namespace lgx::app::ui {
 
 struct Wiring::Parts {
     Parts(TfLGX710_Main& window, RunState& state)
         : setup(window, state, tree), server(state), servers(window, state, tree, server),
           serial(state), sender(state, &serial), terminal(window, state, serial, sender),
-          clock(state), clockButtons(window, tree, server, clock) {
+          clock(state), clockButtons(window, tree, server, clock),
+          journal(new journal::ui::JournalWindow(&window)) {
+        journal->addOpenButton(window.btnAllStop);
         setup.portApplied = [this](int port) { server.addBinding(port); };
         setup.showServerState = [this] { servers.showServerButtons(); };
     }
@@ -31,6 +36,7 @@ struct Wiring::Parts {
     link::ui::TerminalController terminal;
     logger::ClockController clock;
     logger::ui::ClockButtons clockButtons;
+    journal::ui::JournalWindow* journal; // owned by the window
 };
 
 Wiring::Wiring(TfLGX710_Main& window, RunState& state)
