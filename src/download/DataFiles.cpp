@@ -165,4 +165,12 @@ ManualSave ManualSave::run(const QStringList& first, const QStringList& second, 
     return save;
 }
 
+QStringList DataFiles::fromWire(const QStringList& lines) {
+    QStringList out;
+    out.reserve(lines.size());
+    for (const QString& line : lines)
+        out << common::CodePage::decode(line.toLatin1());
+    return out;
+}
+
 } // namespace lgx::download

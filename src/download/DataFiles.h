@@ -54,6 +54,9 @@ public:
                          const QString& fileName1, const QString& fileName2,
                          const QString& savePath, QString* error = nullptr);
 
+    // Received lines carry one character per byte; the PC files hold them decoded from the code
+    // page.
+    static QStringList fromWire(const QStringList& lines);
     // "The File Saved to " + path + " -" + the clock as "yyyy-mm-dd hh:mm:ss".
     static QString savedText(const QString& path);
 };

@@ -189,7 +189,8 @@ void ScheduleRun::phaseSave(Turn& t) {
         first.mid(0, head.size()) == head)
         first.remove(0, head.size());
     QString error;
-    t.saved = DataFiles::FileSave(first, t.lines[1], true, files.FileName1 + QStringLiteral(".TXT"),
+    t.saved = DataFiles::FileSave(DataFiles::fromWire(first), DataFiles::fromWire(t.lines[1]), true,
+                                  files.FileName1 + QStringLiteral(".TXT"),
                                   files.FileName2 + QStringLiteral(".TXT"), files.SavePath, &error);
     t.nLogOK_flg = t.saved;
     if (t.saved) {

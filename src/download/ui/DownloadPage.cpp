@@ -16,11 +16,20 @@ using app::ui::PaneView;
 
 DownloadPage::DownloadPage(app::RunState& state, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("tabDownload"));
-    btnDownClear =
-        named<QPushButton>(QStringLiteral("btnDownClear"), this, QStringLiteral("지우기"));
-    btnDownClear->setGeometry(8, 8, 80, 24);
+    const auto button = [this](const char* name, const QString& caption, int x, int width) {
+        auto* b = named<QPushButton>(QString::fromLatin1(name), this, caption);
+        b->setGeometry(x, 8, width, 24);
+        return b;
+    };
+    btnAllDataDown = button("btnAllDataDown", QStringLiteral("전데이터다운"), 8, 96);
+    btnLastDown = button("btnLastDown", QStringLiteral("마지막 다운"), 108, 96);
+    btnDeleteDataAll = button("btnDeleteDataAll", QStringLiteral("모든데이터삭제"), 208, 104);
+    btnDownClear = button("btnDownClear", QStringLiteral("화면지우기"), 316, 84);
+    btnFileList = button("btnFileList", QStringLiteral("로거파일탐색기"), 696, 110);
+    btnDelFile = button("btnDelFile", QStringLiteral("파일삭제"), 810, 80);
     pgbDown = named<QProgressBar>(QStringLiteral("pgbDown"), this);
-    pgbDown->setGeometry(88, 8, 600, 24);
+    pgbDown->setGeometry(404, 8, 284, 24);
+    pgbDown->setRange(0, 100);
     mmoDown1 = new PaneView(&state.panes.mmoDown1, this);
     mmoDown2 = new PaneView(&state.panes.mmoDown2, this);
     mmoDown1->setGeometry(8, 40, 680, 250);

@@ -22,7 +22,12 @@ class DownloadPage : public QWidget {
 public:
     DownloadPage(app::RunState& state, QWidget* parent);
 
+    QPushButton* btnAllDataDown;
+    QPushButton* btnLastDown;
+    QPushButton* btnDeleteDataAll;
     QPushButton* btnDownClear;
+    QPushButton* btnFileList;
+    QPushButton* btnDelFile;
     QProgressBar* pgbDown;
     app::ui::PaneView* mmoDown1;
     app::ui::PaneView* mmoDown2;
