@@ -166,15 +166,12 @@ private slots:
                                       QStringLiteral("20")}));
         QVERIFY(first.waitForStarted(5000));
         const QString log = site.dir.filePath(QStringLiteral("LogFile.Log"));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            QFile(log).size() > 0 &&
-                [&] {
-                    QFile f(log);
-                    return f.open(QIODevice::ReadOnly) &&
-                           f.readAll().count("\xeb\xb2\x88\xec\xa7\xb8 \xec\x97\xb0\xea\xb2\xb0") >=
-                               3; // "번째 연결"
-                }(),
-            20000);
+        // The three connects are logged (the log is in the ANSI code page: "PorNo[" is ASCII).
+        const auto connects = [&log] {
+            QFile f(log);
+            return f.open(QIODevice::ReadOnly) ? f.readAll().count("PorNo[") : 0;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(connects() >= 3, 20000);
         QTest::qWait(700);
         first.kill();
         first.waitForFinished(5000);
