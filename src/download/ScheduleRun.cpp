@@ -1,5 +1,7 @@
 #include "download/ScheduleRun.h"
 
+#include "common/Text.h"
+#include "common/TimeSource.h"
 #include "download/DataFiles.h"
 #include "download/LoggerFileNames.h"
 
@@ -28,6 +30,10 @@ ScheduleRun::Result ScheduleRun::ScheduleExcute(const DueList& due,
         turn.node = *it;
         turn.port = int(due.PortNoList.indexOf(it->slot));
         if (turn.port < 0) continue;
+        turn.visit.node = index;
+        turn.visit.logger = it->setup.DeviceSet.DeviceName;
+        turn.visit.logId = it->setup.DeviceSet.LogID;
+        turn.visit.port = common::StrToIntDef(it->setup.ModemSet.CallCMD, 0);
         m_turns.push_back(std::move(turn));
     }
     nPortSended.assign(due.PortNoList.size(), false);
@@ -76,7 +82,18 @@ QString ScheduleRun::who(const Turn& t) const {
            QStringLiteral("]");
 }
 
+void ScheduleRun::note(Turn& t, const QString& step) {
+    if (t.visit.reason.isEmpty()) t.visit.reason = step;
+}
+
+void ScheduleRun::decide(Turn& t, Visit::Outcome outcome, const QString& reason) {
+    t.outcomeSet = true;
+    t.visit.outcome = outcome;
+    t.visit.reason = reason;
+}
+
 void ScheduleRun::phaseClock(Turn& t) {
+    t.visit.start = common::TimeSource::now();
     t.nLogOK_flg = send(t) && m_files.setClock(t.node.index);
     emit nodeIcon(t.node.index, t.nLogOK_flg ? 2 : 1);
 }
@@ -84,14 +101,17 @@ void ScheduleRun::phaseClock(Turn& t) {
 void ScheduleRun::phaseTerminalOff(Turn& t) {
     // A failed clock does not stop the download: this result replaces the flag.
     t.nLogOK_flg = send(t) && m_files.terminalOff(t.node.index);
+    if (!t.nLogOK_flg) note(t, QStringLiteral("terminal mode off"));
 }
 
 void ScheduleRun::phaseTerminalOn(Turn& t) {
     if (t.nLogOK_flg) t.nLogOK_flg = send(t) && m_files.terminalOn(t.node.index);
+    if (!t.nLogOK_flg) note(t, QStringLiteral("terminal mode on"));
 }
 
 void ScheduleRun::phaseDir(Turn& t) {
     if (t.nLogOK_flg) t.nLogOK_flg = send(t) && m_files.dir(t.node.index);
+    if (!t.nLogOK_flg) note(t, QStringLiteral("dir"));
 }
 
 void ScheduleRun::phaseSize1(Turn& t) {
@@ -116,7 +136,11 @@ void ScheduleRun::size(Turn& t, int part) {
     const std::optional<qint64> bytes = m_files.fsize(
         t.node.index, LoggerFileNames::recentFile(t.node.setup.DeviceSet.LogID, part));
     t.nLogOK_flg = bytes.has_value() && *bytes >= 0;
-    if (t.nLogOK_flg) t.expected[part] = *bytes;
+    if (t.nLogOK_flg)
+        t.expected[part] = *bytes;
+    else
+        note(t, QStringLiteral("FSIZE ") +
+                    LoggerFileNames::recentFile(t.node.setup.DeviceSet.LogID, part));
 }
 
 void ScheduleRun::read(Turn& t, int part) {
@@ -132,22 +156,30 @@ void ScheduleRun::read(Turn& t, int part) {
     // The count the read judged by includes lines the receive side dropped (noise): only the
     // bytes actually collected decide whether the file may later be deleted.
     const qint64 collected = bytesOf(t.lines[part]);
+    t.visit.bytesRead += collected;
+    t.visit.linesRead += int(t.lines[part].size());
     t.nLogOK_flg = got.ok && complete(t.expected[part], collected);
-    if (!t.nLogOK_flg)
-        emit failure(who(t) + QStringLiteral(" read incomplete: ") + name +
-                     QStringLiteral(" %1 of %2 bytes").arg(collected).arg(t.expected[part]));
+    if (!t.nLogOK_flg) {
+        const QString why = QStringLiteral("read incomplete: ") + name +
+                            QStringLiteral(" %1 of %2 bytes").arg(collected).arg(t.expected[part]);
+        note(t, why);
+        emit failure(who(t) + QLatin1Char(' ') + why);
+    }
 }
 
 void ScheduleRun::phaseSave(Turn& t) {
     if (!t.readComplete) return;
     if (!m_files.connected(t.node.index)) {
         t.nLogOK_flg = false;
+        decide(t, Visit::Outcome::LinkLost,
+               QStringLiteral("disconnected before its data was saved"));
         emit failure(who(t) + QStringLiteral(" disconnected before its data was saved"));
         return;
     }
     emit paneData(t.lines[0], t.lines[1]);
     if (t.lines[0].isEmpty()) { // nothing new on the logger
         t.nLogOK_flg = false;
+        decide(t, Visit::Outcome::Skipped, QStringLiteral("nothing new on the logger"));
         return;
     }
     const auto& files = t.node.setup.SaveFileSet;
@@ -161,6 +193,13 @@ void ScheduleRun::phaseSave(Turn& t) {
                                   files.FileName1 + QStringLiteral(".TXT"),
                                   files.FileName2 + QStringLiteral(".TXT"), files.SavePath, &error);
     t.nLogOK_flg = t.saved;
+    if (t.saved) {
+        decide(t, Visit::Outcome::Saved, QString());
+        t.visit.linesSaved = int(first.size());
+    } else {
+        decide(t, Visit::Outcome::SaveFailed,
+               error.isEmpty() ? QStringLiteral("not saved") : error);
+    }
     if (!error.isEmpty()) emit failure(who(t) + QStringLiteral(" save: ") + error);
 }
 
@@ -178,14 +217,17 @@ void ScheduleRun::phaseDelete(Turn& t) {
     // Both parts or neither: a part left alone would pair its old lines with the other's new ones.
     if (!unchangedSince(t, 0) || (second && !unchangedSince(t, 1))) {
         emit failure(who(t) + QStringLiteral(" measured while read: files kept for the next run"));
+        t.visit.reason = QStringLiteral("files kept: measured while read");
         return;
     }
     // The second part goes first: should the first then stay, the next merge finds a short second
     // part and refuses, rather than pairing lines of different measurements.
     if (second) m_savedHead[t.node.index] = t.lines[0];
     if (second && !m_files.deleteFile(t.node.index, LoggerFileNames::recentFile(id, 1))) return;
-    if (m_files.deleteFile(t.node.index, LoggerFileNames::recentFile(id, 0)))
+    if (m_files.deleteFile(t.node.index, LoggerFileNames::recentFile(id, 0))) {
         m_savedHead.remove(t.node.index);
+        t.visit.filesDeleted = true;
+    }
 }
 
 void ScheduleRun::phaseClose(Turn& t) {
@@ -196,6 +238,26 @@ void ScheduleRun::phaseClose(Turn& t) {
     t.lines[0].clear();
     t.lines[1].clear();
     emit loggerFinished(t.node.index, t.saved);
+    finishVisit(t);
+}
+
+void ScheduleRun::finishVisit(Turn& t) {
+    Visit& v = t.visit;
+    v.end = common::TimeSource::now();
+    if (!v.start.isValid()) v.start = v.end;
+    v.heard = t.readComplete;
+    if (t.saved) {
+        if (!v.filesDeleted && v.reason.isEmpty())
+            v.reason = QStringLiteral("files kept on the logger");
+    } else if (!t.outcomeSet) {
+        if (!m_files.connected(t.node.index))
+            v.outcome = Visit::Outcome::LinkLost;
+        else if (m_files.stopRequested())
+            decide(t, Visit::Outcome::Skipped, QStringLiteral("stopped"));
+        else
+            v.outcome = Visit::Outcome::NoAnswer;
+    }
+    emit visitFinished(v);
 }
 
 } // namespace lgx::download

@@ -1,6 +1,7 @@
 #pragma once
 #include "download/LoggerFiles.h"
 #include "download/ScheduleRules.h"
+#include "download/Visit.h"
 
 #include <QMap>
 #include <QObject>
@@ -50,6 +51,8 @@ signals:
     // A failure worth the operator's attention: status panel 4 and "LogFile.Log".
     void failure(const QString& text);
     void loggerFinished(int node, bool saved);
+    // Every logger that took part, once at the end of its turn: what the visit brought.
+    void visitFinished(const lgx::download::Visit& visit);
 
 private:
     struct Turn {
@@ -61,6 +64,8 @@ private:
         bool saved = false;
         qint64 expected[2] = {-1, -1};
         QStringList lines[2];
+        Visit visit;
+        bool outcomeSet = false; // the save phase decided the outcome
     };
     using Action = void (ScheduleRun::*)(Turn&);
 
@@ -83,6 +88,10 @@ private:
     void size(Turn& t, int part);
     void read(Turn& t, int part);
     bool unchangedSince(Turn& t, int part);
+    // The first step that failed names the reason of a visit that brought nothing.
+    static void note(Turn& t, const QString& step);
+    static void decide(Turn& t, Visit::Outcome outcome, const QString& reason);
+    void finishVisit(Turn& t);
 
     LoggerFiles& m_files;
     bool m_verify = true;

@@ -8,6 +8,8 @@
 #include "config/ui/SetupPage.h"
 #include "download/ui/DownloadController.h"
 #include "download/ui/ScheduleController.h"
+#include "journal/CollectionJournal.h"
+#include "journal/ui/JournalWindow.h"
 #include "link/ConnectionDisplay.h"
 #include "link/LoggerServer.h"
 #include "link/SerialLink.h"
@@ -24,6 +26,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLayout>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace lgx::app::ui {
@@ -37,7 +40,13 @@ struct Wiring::Parts {
           download(*window.tabDownload, state, files),
           schedule(
               state, server, files, [&window] { return window.tabSetup->cbbIPList->currentText(); },
-              [this, &state] { return link::loggerPortTexts(tree, state); }) {
+              [this, &state] { return link::loggerPortTexts(tree, state); }),
+          journal(new journal::ui::JournalWindow(&window)),
+          recorder([&state](const QString& line) { state.logEvent(line); }) {
+        journal->addOpenButton(window.btnAllStop);
+        recorder.open();
+        QObject::connect(&schedule.schedule().run(), &download::ScheduleRun::visitFinished,
+                         &recorder, &journal::CollectionJournal::record);
         setup.portApplied = [this](int port) { server.addBinding(port); };
         setup.showServerState = [this] { servers.showServerButtons(); };
         // "실행중지" ends a running schedule as the global stop does.
@@ -64,6 +73,8 @@ struct Wiring::Parts {
     logger::ui::ProgButtons progButtons;
     download::ui::DownloadController download;
     download::ui::ScheduleController schedule;
+    journal::ui::JournalWindow* journal; // owned by the window
+    journal::CollectionJournal recorder; // every visit of the window's schedule
 };
 
 Wiring::Wiring(TfLGX710_Main& window, RunState& state)

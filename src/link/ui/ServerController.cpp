@@ -3,8 +3,10 @@
 
 #include "app/RunState.h"
 #include "app/ui/MainWindow.h"
+#include "common/Dialogs.h"
 #include "common/Text.h"
 #include "config/DeviceTree.h"
+#include "journal/FolderLock.h"
 #include "link/ConnectionDisplay.h"
 #include "link/LoggerServer.h"
 
@@ -42,6 +44,8 @@ ServerController::ServerController(TfLGX710_Main& window, app::RunState& state,
             [this] { w.tmrMonitoring.start(); });
 }
 
+ServerController::~ServerController() = default;
+
 void ServerController::fillIPList() {
     w.tabSetup->cbbIPList->clear();
     w.tabSetup->cbbIPList->addItems(LoggerServer::localIPv4Addresses());
@@ -53,6 +57,15 @@ QStringList ServerController::loggerPortTexts() const {
 }
 
 void ServerController::ServerOpen() {
+    // One collector per program folder: the server (and so the schedule) stays off while another
+    // program collects this folder.
+    if (!m_folderLock) m_folderLock = std::make_unique<journal::FolderLock>();
+    if (!m_folderLock->acquire()) {
+        const QString text = m_folderLock->refusal();
+        m_state.logEvent(text);
+        common::Dialogs::current().message(text);
+        return;
+    }
     const QString base = w.tabSetup->cbbPortList->currentText();
     m_state.clients.Default_Port = LoggerServer::basePortFromText(base);
     m_server.ServerOpen(loggerPortTexts(), w.tabSetup->cbbIPList->currentText());
@@ -66,6 +79,7 @@ void ServerController::ServerOpen() {
 
 void ServerController::stopHandler() {
     m_server.ServerClose(loggerPortTexts());
+    if (m_folderLock) m_folderLock->release();
     w.tmrScheduleMaster.stop();
     if (stopSchedule) stopSchedule();
     w.tmrKVXCal.stop();

@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 namespace lgx::app {
 class RunState;
@@ -16,6 +17,9 @@ class DeviceTree;
 namespace lgx::link {
 class LoggerServer;
 }
+namespace lgx::journal {
+class FolderLock;
+}
 
 namespace lgx::link::ui {
 
@@ -26,6 +30,7 @@ class ServerController : public QObject {
 public:
     ServerController(app::ui::TfLGX710_Main& window, app::RunState& state, config::DeviceTree& tree,
                      LoggerServer& server);
+    ~ServerController() override;
 
     std::function<void()> stopSchedule; // the stop handler also ends the schedule
 
@@ -48,6 +53,8 @@ private:
     config::DeviceTree& m_tree;
     LoggerServer& m_server;
     bool m_justRefreshed = false;
+    // Held while this window collects the folder; a collector holding it keeps the server off.
+    std::unique_ptr<journal::FolderLock> m_folderLock;
 };
 
 } // namespace lgx::link::ui

@@ -1,0 +1,70 @@
+// The window side of the collection journal: a folder held by a collector keeps the window's server
+// off with the holder named, and the journal view lists the visits with its filters.
+#include "app/ui/MainWindow.h"
+#include "journal/CollectionJournal.h"
+#include "journal/FolderLock.h"
+#include "journal/ui/JournalWindow.h"
+#include "support/WindowRig.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace lgx;
+using download::Visit;
+
+class tst_JournalWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aFolderHeldByACollectorKeepsTheServerOffAndNamesTheHolder() {
+        test::WindowRig rig;
+        rig.show();
+        journal::FolderLock collector; // another collector holds the folder
+        QVERIFY(collector.acquire());
+        QVERIFY(!rig.startServer());
+        QCOMPARE(rig.dialogs.messages.size(), 1);
+        const QString pid = QString::number(QCoreApplication::applicationPid());
+        QVERIFY(rig.dialogs.messages.first().contains(pid));
+        QVERIFY(rig.state.status(4).contains(pid));
+        QVERIFY(rig.logFile().contains(pid));
+
+        collector.release(); // once the collector is gone the window collects, holding the folder
+        QVERIFY(rig.startServer());
+        journal::FolderLock second;
+        QVERIFY(!second.acquire());
+    }
+
+    void theJournalViewListsVisitsFilteredByLoggerAndOutcome() {
+        test::WindowRig rig;
+        rig.show();
+        {
+            journal::CollectionJournal writer({});
+            QVERIFY(writer.open());
+            for (int i = 0; i < 5; ++i) {
+                Visit v;
+                v.logger = i < 3 ? QStringLiteral("LoggerA") : QStringLiteral("LoggerB");
+                v.start = v.end = QDateTime(QDate(2023, 6, 8), QTime(10, i));
+                v.outcome = i == 1 ? Visit::Outcome::NoAnswer : Visit::Outcome::Saved;
+                v.linesSaved = i;
+                writer.record(v);
+            }
+        }
+        auto* open = rig.w().findChild<QPushButton*>(QStringLiteral("btnJournal"));
+        QVERIFY(open);
+        QCOMPARE(open->text(), QStringLiteral("수집 기록"));
+        test::WindowRig::click(open);
+        auto* view = rig.w().findChild<journal::ui::JournalWindow*>();
+        QVERIFY(view && view->isVisible());
+        QCOMPARE(view->stgJournal->rowCount(), 5);
+        view->cbbJournalLogger->setCurrentText(QStringLiteral("LoggerA"));
+        QCOMPARE(view->stgJournal->rowCount(), 3);
+        view->cbbJournalOutcome->setCurrentText(QStringLiteral("no answer"));
+        QCOMPARE(view->stgJournal->rowCount(), 1);
+        QCOMPARE(view->stgJournal->item(0, 3)->text(), QStringLiteral("23-06-08 10:01:00"));
+    }
+};
+
+QTEST_MAIN(tst_JournalWindow)
+#include "tst_journalwindow.moc"
