@@ -208,6 +208,7 @@ void DeviceSetupController::ProjectViewClick() {
     m_listedPorts = link::listedSerialPorts(); // a port plugged in since shows at the next click
     PVClick();
     if (DeviceNode* node = selectedNode()) w.lbeClickName->setText(node->data.DeviceSet.DeviceName);
+    if (nodeShown) nodeShown();
 }
 
 void DeviceSetupController::btnApplyClick() {
