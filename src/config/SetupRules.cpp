@@ -3,6 +3,7 @@
 #include "common/CodePage.h"
 #include "common/ProgramFolder.h"
 #include "common/Text.h"
+#include "kvx/KVXGroups.h"
 
 namespace lgx::config {
 
@@ -77,8 +78,7 @@ Setup SetUpApply(const SetupPanel& panel, const QString& name, const DeviceNode&
     s.SaveFileSet.SavePath = panel.SaveFolder;
     s.SaveFileSet.FileName1 = panel.SaveFile1;
     s.SaveFileSet.FileName2 = panel.SaveFile2;
-    s.KVXSetPath =
-        ProgramFolder::file(QStringLiteral("sKVX_") + d.DeviceName + QStringLiteral(".dat"));
+    s.KVXSetPath = kvx::groupFilePath(d.DeviceName); // the file the group panel reads and writes
     return s;
 }
 

@@ -11,6 +11,9 @@
 #include "journal/CollectionJournal.h"
 #include "journal/ui/JournalWindow.h"
 #include "link/ConnectionDisplay.h"
+#include "kvx/KvxCalTimer.h"
+#include "kvx/ui/KvxGroupController.h"
+#include "kvx/ui/KvxGroupPanel.h"
 #include "link/LoggerServer.h"
 #include "link/SerialLink.h"
 #include "link/TerminalSender.h"
@@ -27,7 +30,9 @@
 #include <QGroupBox>
 #include <QLayout>
 #include <QToolButton>
-#include <QTreeWidget>
+
+#include <QCheckBox>
+#include <QComboBox>
 
 namespace lgx::app::ui {
 
@@ -42,13 +47,20 @@ struct Wiring::Parts {
               state, server, files, [&window] { return window.tabSetup->cbbIPList->currentText(); },
               [this, &state] { return link::loggerPortTexts(tree, state); }),
           journal(new journal::ui::JournalWindow(&window)),
-          recorder([&state](const QString& line) { state.logEvent(line); }) {
+          recorder([&state](const QString& line) { state.logEvent(line); }),
+          kvxTimer(
+              [&state] { return std::span<const config::Setup>(state.nodes.DeviceInfo); },
+              [&window] { return window.tabSetup->grbKVXSetting->ckbKVXDeleteFile->isChecked(); },
+              [&state](const QString& entry) { state.logEvent(entry); }),
+          kvxPanel(*window.tabSetup->grbKVXSetting, state.exchange.groupListClick_flg,
+                   kvxHost(window, state)) {
         journal->addOpenButton(window.btnAllStop);
         recorder.open();
         QObject::connect(&schedule.schedule().run(), &download::ScheduleRun::visitFinished,
                          &recorder, &journal::CollectionJournal::record);
         setup.portApplied = [this](int port) { server.addBinding(port); };
         setup.showServerState = [this] { servers.showServerButtons(); };
+        setup.nodeClicked = [this] { kvxPanel.showSelected(); };
         // "실행중지" ends a running schedule as the global stop does.
         QObject::connect(&program, &logger::ProgramController::scheduleStopRequested, &window,
                          [&window] {
@@ -57,6 +69,29 @@ struct Wiring::Parts {
                              window.tmrScheduleMaster.stop();
                              if (window.hooks.stopSchedule) window.hooks.stopSchedule();
                          });
+    }
+    kvx::ui::KvxPanelHost kvxHost(TfLGX710_Main& window, RunState& state) {
+        kvx::ui::KvxPanelHost host;
+        host.selectedDevice = [this, &state]() -> config::Setup* {
+            const config::DeviceNode* node = setup.selectedNode();
+            const int k = state.nodes.Selected_index;
+            if (!node || node->hasChildren() || k < 0 || k >= config::kNodeCount) return nullptr;
+            return &state.nodes.DeviceInfo[size_t(k)]; // the slot holds the KVX result fields
+        };
+        host.deviceApply = [this, &window, &state] {
+            const bool refused = config::portRefusal(window.tabSetup->cbbTCPPortNo->currentText(),
+                                                     state.clients.Default_Port)
+                                     .has_value();
+            setup.btnApplyClick();
+            return !refused;
+        };
+        host.saveSelected = [this, &state] {
+            config::NodeSettingSave(tree, state.nodes.DeviceInfo, state.nodes.Selected_index);
+        };
+        host.devices = [&state] { return std::span<const config::Setup>(state.nodes.DeviceInfo); };
+        host.groupsStored = [this] { kvxTimer.groupsStored(); };
+        host.ckbKVXCal = window.tabSetup->ckbKVXCal;
+        return host;
     }
     config::DeviceTree tree;
     config::ui::DeviceSetupController setup;
@@ -75,6 +110,8 @@ struct Wiring::Parts {
     download::ui::ScheduleController schedule;
     journal::ui::JournalWindow* journal; // owned by the window
     journal::CollectionJournal recorder; // every visit of the window's schedule
+    kvx::KvxCalTimer kvxTimer; // tmrKVXCal
+    kvx::ui::KvxGroupController kvxPanel;
 };
 
 Wiring::Wiring(TfLGX710_Main& window, RunState& state)
@@ -88,12 +125,11 @@ Wiring::Wiring(TfLGX710_Main& window, RunState& state)
                      window.tabSetup->grbSetup, &QWidget::setEnabled);
     QObject::connect(
         &schedule, &download::ui::ScheduleController::kvxTimerChanged, &window,
-        [&window](bool on) { on ? window.tmrKVXCal.start() : window.tmrKVXCal.stop(); });
+        [parts = m_parts.get()](bool on) { on ? parts->kvxTimer.start() : parts->kvxTimer.stop(); });
     QObject::connect(&schedule, &download::ui::ScheduleController::nodeIcon, &window,
-                     [&window](int node, int icon) {
-                         int i = 0;
-                         for (QTreeWidgetItemIterator it(window.ProjectView); *it; ++it, ++i)
-                             if (i == node) TfLGX710_Main::setTreePicture(*it, icon);
+                     [parts = m_parts.get()](int node, int icon) {
+                         if (config::DeviceNode* n = parts->tree.nodeAt(node))
+                             parts->tree.setPicture(n, icon);
                      });
     if (QLayout* layout = window.tabSetup->layout())
         layout->addWidget(schedule.takeBox(window.tabSetup));

@@ -183,6 +183,7 @@ void DeviceSetupController::ProjectViewClick() {
     m_listedPorts = link::listedSerialPorts(); // a port plugged in since shows at the next click
     PVClick();
     if (DeviceNode* node = selectedNode()) w.lbeClickName->setText(node->data.DeviceSet.DeviceName);
+    if (nodeClicked) nodeClicked();
 }
 
 void DeviceSetupController::btnApplyClick() {

@@ -29,6 +29,8 @@ public:
     std::function<void(int port)> portApplied;
     // Sets the server start/stop buttons from the server state.
     std::function<void()> showServerState;
+    // After a click on the tree showed a node (the KVX group panel follows the selection).
+    std::function<void()> nodeClicked;
 
     // Start-up: the tree from "Setting.dat", then every node shown and applied once.
     void loadDeviceTree();

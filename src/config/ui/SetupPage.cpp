@@ -144,7 +144,7 @@ SetupPage::SetupPage(QWidget* parent) : QWidget(parent) {
         row(grbSaveFolder, QStringLiteral("파일명 #2"), edtSaveFile2, QStringLiteral(".TXT")));
 
     grbKVXSetting = new kvx::ui::KvxGroupPanel(tab);
-    grbKVXSetting->setGeometry(416, 274, 420, 134);
+    grbKVXSetting->setGeometry(416, 274, 560, 470);
 
     grbBackup =
         named<QGroupBox>(QStringLiteral("grbBackup"), tab, QStringLiteral("셋팅 백업 및 복원"));
