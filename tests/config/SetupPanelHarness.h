@@ -9,6 +9,7 @@
 #include "config/SettingsFile.h"
 #include "config/ui/DeviceSetupController.h"
 #include "config/ui/SetupPage.h"
+#include "link/ui/TerminalPage.h"
 #include "support/FakeDialogs.h"
 #include "support/ProgramFolderFixture.h"
 
@@ -50,7 +51,8 @@ public:
     app::ui::TfLGX710_Main window{state};
     config::DeviceTree tree;
     // Declared after the window: destroyed first, so the window never deletes it a second time.
-    config::ui::DeviceSetupController controller{window, state, tree};
+    config::ui::DeviceSetupController controller{window, *window.tabSetup, *window.tabTerminal,
+                                                 state, tree};
 
     QTreeView* view() const { return window.ProjectView; }
     QAbstractItemModel* model() const { return view()->model(); }

@@ -4,6 +4,7 @@
 #include "common/TimeSource.h"
 #include "config/ui/SetupPage.h"
 #include "link/Transaction.h"
+#include "link/ui/ServerBox.h"
 #include "support/SimulatedLogger.h"
 #include "support/WindowRig.h"
 
@@ -54,16 +55,16 @@ private slots:
 
     void pressingTheStoppedButtonStartsTheServerOnTheLoggerPorts() {
         auto& w = rig->w();
-        QVERIFY(w.tabSetup->btnServerClosed->isVisible());
+        QVERIFY(w.serverBox->btnServerClosed->isVisible());
         QVERIFY(!w.tmrMonitoring.isActive());
         QVERIFY(rig->startServer());
-        QVERIFY(!w.tabSetup->btnServerClosed->isVisible());
+        QVERIFY(!w.serverBox->btnServerClosed->isVisible());
         const QString line = QStringLiteral("서버 실행 - 23-06-08 14:30:05");
         QCOMPARE(w.statusPanels[4]->text(), line);
         QVERIFY(rig->logFile().contains(line + QStringLiteral("\r\n")));
-        QCOMPARE(itemsOf(w.tabSetup->cbbPortList),
+        QCOMPARE(itemsOf(w.serverBox->cbbPortList),
                  QStringList({QString::number(rig->port(1)), QString::number(rig->port(2))}));
-        QCOMPARE(w.tabSetup->cbbPortList->currentText(), QString::number(rig->base));
+        QCOMPARE(w.serverBox->cbbPortList->currentText(), QString::number(rig->base));
         QVERIFY(w.tmrMonitoring.isActive());
         QVERIFY(!refusesConnections(rig->port(1)));
         QVERIFY(refusesConnections(rig->port(3)));
@@ -132,7 +133,7 @@ private slots:
         qint64 pressedAt = -1;
         QTimer::singleShot(30, &w, [&] {
             pressedAt = clock.elapsed();
-            WindowRig::click(w.tabSetup->btnServerOpened);
+            WindowRig::click(w.serverBox->btnServerOpened);
         });
         const auto read = link::CommandSpec::row(false, 100, 20, 50, QStringLiteral("READ"), {}, {})
                               .withLine(QStringLiteral("#T00 R"));
@@ -152,7 +153,7 @@ private slots:
         QTRY_COMPARE(rig->picture(WindowRig::kLoggerB), 2);
         QTRY_COMPARE(w.speConnected->color(), kLime);
 
-        WindowRig::click(w.tabSetup->btnServerOpened);
+        WindowRig::click(w.serverBox->btnServerOpened);
         QCOMPARE(rig->picture(WindowRig::kLoggerA), 1);
         QCOMPARE(rig->picture(WindowRig::kLoggerB), 1);
         QCOMPARE(rig->picture(WindowRig::kSite), 3);
@@ -163,8 +164,8 @@ private slots:
         QVERIFY(rig->logFile().contains(line + QStringLiteral("\r\n")));
         QVERIFY(rig->state.wait.delay_stop_flg);
         QVERIFY(!w.tmrMonitoring.isActive());
-        QVERIFY(w.tabSetup->btnServerClosed->isVisible() &&
-                !w.tabSetup->btnServerOpened->isVisible());
+        QVERIFY(w.serverBox->btnServerClosed->isVisible() &&
+                !w.serverBox->btnServerOpened->isVisible());
         // The selected logger no longer shows as connected.
         QCOMPARE(w.speConnected->color(), kGray);
         QVERIFY(w.imgdisConnect->isVisible() && !w.imgconnect->isVisible());
@@ -175,7 +176,7 @@ private slots:
     void theServerStartsAgainAfterAStop() {
         auto& w = rig->w();
         QVERIFY(rig->startServer());
-        WindowRig::click(w.tabSetup->btnServerOpened);
+        WindowRig::click(w.serverBox->btnServerOpened);
         QVERIFY(!w.tmrMonitoring.isActive());
         QVERIFY(rig->startServer());
         QVERIFY(w.tmrMonitoring.isActive());
@@ -188,13 +189,13 @@ private slots:
         QTcpServer squatter;
         QVERIFY(squatter.listen(QHostAddress::AnyIPv4, rig->port(2)));
         QVERIFY(!rig->startServer());
-        QVERIFY(w.tabSetup->btnServerClosed->isVisible());
+        QVERIFY(w.serverBox->btnServerClosed->isVisible());
         QVERIFY(refusesConnections(rig->port(1)));
         QVERIFY(!rig->logFile().contains(QStringLiteral("서버 실행 - ")));
         // The monitor keeps showing the stopped state.
         QTest::qWait(w.tmrMonitoring.interval() + 100);
-        QVERIFY(w.tabSetup->btnServerClosed->isVisible() &&
-                !w.tabSetup->btnServerOpened->isVisible());
+        QVERIFY(w.serverBox->btnServerClosed->isVisible() &&
+                !w.serverBox->btnServerOpened->isVisible());
     }
 
     void thePortButtonListsTheLoggerPortsThenNew() {
@@ -246,7 +247,7 @@ private slots:
     void theBasePortFollowsTheTypedSelector() {
         QFETCH(QString, typed);
         QFETCH(int, base);
-        QLineEdit* edit = rig->w().tabSetup->cbbPortList->lineEdit();
+        QLineEdit* edit = rig->w().serverBox->cbbPortList->lineEdit();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, typed);
@@ -257,7 +258,7 @@ private slots:
         auto& w = rig->w();
         QVERIFY(rig->startServer());
         QCOMPARE(rig->state.clients.Default_Port, rig->base);
-        w.tabSetup->cbbPortList->setCurrentIndex(1);
+        w.serverBox->cbbPortList->setCurrentIndex(1);
         QCOMPARE(rig->state.clients.Default_Port, int(rig->port(2)));
     }
 

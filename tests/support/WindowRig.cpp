@@ -1,5 +1,5 @@
 #include "support/WindowRig.h"
-#include "config/ui/SetupPage.h"
+#include "link/ui/ServerBox.h"
 
 #include "app/ui/MainWindow.h"
 #include "app/ui/Wiring.h"
@@ -40,7 +40,7 @@ WindowRig::WindowRig(int portCount) : base(ServerRig::freeBasePort(portCount)) {
     writeSettings();
     window = std::make_unique<app::ui::TfLGX710_Main>(state);
     wiring = std::make_unique<app::ui::Wiring>(*window, state);
-    window->tabSetup->cbbPortList->setEditText(QString::number(base));
+    window->serverBox->cbbPortList->setEditText(QString::number(base));
 }
 
 // The controllers are children of the window but members of the wiring: the wiring goes first.
@@ -100,8 +100,8 @@ void WindowRig::select(int node) {
 }
 
 bool WindowRig::startServer() {
-    click(window->tabSetup->btnServerClosed);
-    return window->tabSetup->btnServerOpened->isVisible();
+    click(window->serverBox->btnServerClosed);
+    return window->serverBox->btnServerOpened->isVisible();
 }
 
 QString WindowRig::logFile() const {

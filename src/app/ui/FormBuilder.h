@@ -1,6 +1,7 @@
 #pragma once
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QString>
@@ -44,6 +45,25 @@ inline QComboBox* comboWith(const QString& name, QWidget* parent, const QStringL
     else
         c->setCurrentText(text);
     return c;
+}
+
+// A row "caption [input] extra suffix" whose caption is the input's buddy.
+inline QWidget* captionRow(QWidget* parent, const QString& caption, QWidget* input,
+                           const QString& suffix = {}, QWidget* extra = nullptr) {
+    auto* w = new QWidget(parent);
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* label = captionFor(input, caption, w);
+    label->setMinimumWidth(90);
+    l->addWidget(label);
+    input->setParent(w);
+    l->addWidget(input, 1);
+    if (extra) {
+        extra->setParent(w);
+        l->addWidget(extra);
+    }
+    if (!suffix.isEmpty()) l->addWidget(new QLabel(suffix, w));
+    return w;
 }
 
 } // namespace lgx::app::ui

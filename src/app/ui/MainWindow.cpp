@@ -9,11 +9,13 @@
 #include "kvx/ui/KvxGroupPanel.h"
 #include "kvx/ui/KvxPage.h"
 #include "kvx/ui/TfKVXChart.h"
+#include "link/ui/ServerBox.h"
 #include "link/ui/TerminalPage.h"
 #include "logger/ui/ProgPage.h"
 #include "update/ui/VersionMakerWindow.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -74,7 +76,8 @@ TfLGX710_Main::TfLGX710_Main(RunState& state, QWidget* parent)
     body->addLayout(left);
 
     PageControl1 = named<QTabWidget>(QStringLiteral("PageControl1"), central);
-    tabSetup = new config::ui::SetupPage(PageControl1);
+    serverBox = new link::ui::ServerBox;
+    tabSetup = new config::ui::SetupPage(serverBox, PageControl1);
     tabProg = new logger::ui::ProgPage(m_state, PageControl1);
     tabDownload = new download::ui::DownloadPage(m_state, PageControl1);
     tabKVX = new kvx::ui::KvxPage(m_state, PageControl1);
@@ -297,7 +300,7 @@ void TfLGX710_Main::FormShow() {
         m_state.nodes.Selected_index = -1;
         lbeDeviceInfo->clear();
         m_state.clients.Default_Port =
-            common::StrToIntDef(tabSetup->cbbPortList->currentText(), 20000);
+            common::StrToIntDef(serverBox->cbbPortList->currentText(), 20000);
         m_state.clients.Client_Connect_flg.fill(false);
         if (hooks.loadDeviceTree) hooks.loadDeviceTree();
         lbeSelectedDeviceName->setText(QStringLiteral("Device Name"));

@@ -33,8 +33,9 @@ namespace lgx::config::ui {
 class SetupPage;
 }
 namespace lgx::link::ui {
+class ServerBox;
 class TerminalPage;
-}
+} // namespace lgx::link::ui
 
 namespace lgx::app::ui {
 
@@ -97,6 +98,7 @@ public:
     download::ui::DownloadPage* tabDownload; // the download page
     kvx::ui::KvxPage* tabKVX;                // the KVX page
     link::ui::TerminalPage* tabTerminal;     // the terminal page
+    link::ui::ServerBox* serverBox;          // the server's box, placed on the setup page
     // ---- status bar
     QStatusBar* StatusBar1;
     std::array<QLabel*, 5> statusPanels{};

@@ -4,21 +4,23 @@
 #include "app/ui/MainWindow.h"
 #include "config/DeviceTree.h"
 #include "config/ui/DeviceSetupController.h"
-#include "kvx/ui/KvxController.h"
 #include "config/ui/SetupPage.h"
 #include "download/ui/DownloadController.h"
 #include "download/ui/ScheduleController.h"
 #include "journal/CollectionJournal.h"
 #include "journal/ui/JournalWindow.h"
-#include "link/ConnectionDisplay.h"
 #include "kvx/KvxCalTimer.h"
+#include "kvx/ui/KvxController.h"
 #include "kvx/ui/KvxGroupController.h"
 #include "kvx/ui/KvxGroupPanel.h"
+#include "link/ConnectionDisplay.h"
 #include "link/LoggerServer.h"
 #include "link/SerialLink.h"
 #include "link/TerminalSender.h"
+#include "link/ui/ServerBox.h"
 #include "link/ui/ServerController.h"
 #include "link/ui/TerminalController.h"
+#include "link/ui/TerminalPage.h"
 #include "logger/ClockController.h"
 #include "logger/FileCommands.h"
 #include "logger/ProgramCommands.h"
@@ -26,34 +28,29 @@
 #include "logger/ui/ProgButtons.h"
 #include "logger/ui/ProgPage.h"
 
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLayout>
-#include <QToolButton>
-
 #include <QCheckBox>
-#include <QComboBox>
+#include <QToolButton>
 
 namespace lgx::app::ui {
 
 struct Wiring::Parts {
     Parts(TfLGX710_Main& window, RunState& state)
-        : setup(window, state, tree), server(state), servers(window, state, tree, server),
-          serial(state), sender(state, &serial), terminal(window, state, serial, sender),
-          clock(state), clockButtons(window, tree, server, clock), kvx(*window.tabKVX, &server),
-          files(state), program(state, files), progButtons(*window.tabProg, state, program, files),
+        : setup(window, *window.tabSetup, *window.tabTerminal, state, tree), server(state),
+          servers(window, *window.serverBox, *window.tabSetup, state, tree, server), serial(state),
+          sender(state, &serial), terminal(window, state, serial, sender), clock(state),
+          clockButtons(window, tree, server, clock), kvx(*window.tabKVX, &server), files(state),
+          program(state, files), progButtons(*window.tabProg, state, program, files),
           download(*window.tabDownload, state, files),
           schedule(
-              state, server, files, [&window] { return window.tabSetup->cbbIPList->currentText(); },
+              state, server, files, [this] { return servers.address(); },
               [this, &state] { return link::loggerPortTexts(tree, state); }),
           journal(new journal::ui::JournalWindow(&window)),
           recorder([&state](const QString& line) { state.logEvent(line); }),
-          kvxTimer(
-              [&state] { return std::span<const config::Setup>(state.nodes.DeviceInfo); },
-              [&window] { return window.tabSetup->grbKVXSetting->ckbKVXDeleteFile->isChecked(); },
-              [&state](const QString& entry) { state.logEvent(entry); }),
+          kvxTimer([&state] { return std::span<const config::Setup>(state.nodes.DeviceInfo); },
+                   [this] { return kvxPanel.keepRawFile(); },
+                   [&state](const QString& entry) { state.logEvent(entry); }),
           kvxPanel(*window.tabSetup->grbKVXSetting, state.exchange.groupListClick_flg,
-                   kvxHost(window, state)) {
+                   kvxHost(state)) {
         journal->addOpenButton(window.btnAllStop);
         recorder.open();
         QObject::connect(&schedule.schedule().run(), &download::ScheduleRun::visitFinished,
@@ -61,6 +58,8 @@ struct Wiring::Parts {
         setup.portApplied = [this](int port) { server.addBinding(port); };
         setup.showServerState = [this] { servers.showServerButtons(); };
         setup.nodeClicked = [this] { kvxPanel.showSelected(); };
+        QObject::connect(&setup, &config::ui::DeviceSetupController::kvxCalClicked, &kvxPanel,
+                         &kvx::ui::KvxGroupController::kvxCalClicked);
         // "실행중지" ends a running schedule as the global stop does.
         QObject::connect(&program, &logger::ProgramController::scheduleStopRequested, &window,
                          [&window] {
@@ -70,7 +69,7 @@ struct Wiring::Parts {
                              if (window.hooks.stopSchedule) window.hooks.stopSchedule();
                          });
     }
-    kvx::ui::KvxPanelHost kvxHost(TfLGX710_Main& window, RunState& state) {
+    kvx::ui::KvxPanelHost kvxHost(RunState& state) {
         kvx::ui::KvxPanelHost host;
         host.selectedDevice = [this, &state]() -> config::Setup* {
             const config::DeviceNode* node = setup.selectedNode();
@@ -78,19 +77,12 @@ struct Wiring::Parts {
             if (!node || node->hasChildren() || k < 0 || k >= config::kNodeCount) return nullptr;
             return &state.nodes.DeviceInfo[size_t(k)]; // the slot holds the KVX result fields
         };
-        host.deviceApply = [this, &window, &state] {
-            const bool refused = config::portRefusal(window.tabSetup->cbbTCPPortNo->currentText(),
-                                                     state.clients.Default_Port)
-                                     .has_value();
-            setup.btnApplyClick();
-            return !refused;
-        };
+        host.deviceApply = [this] { return setup.btnApplyClick(); };
         host.saveSelected = [this, &state] {
             config::NodeSettingSave(tree, state.nodes.DeviceInfo, state.nodes.Selected_index);
         };
         host.devices = [&state] { return std::span<const config::Setup>(state.nodes.DeviceInfo); };
         host.groupsStored = [this] { kvxTimer.groupsStored(); };
-        host.ckbKVXCal = window.tabSetup->ckbKVXCal;
         return host;
     }
     config::DeviceTree tree;
@@ -110,7 +102,7 @@ struct Wiring::Parts {
     download::ui::ScheduleController schedule;
     journal::ui::JournalWindow* journal; // owned by the window
     journal::CollectionJournal recorder; // every visit of the window's schedule
-    kvx::KvxCalTimer kvxTimer; // tmrKVXCal
+    kvx::KvxCalTimer kvxTimer;           // tmrKVXCal
     kvx::ui::KvxGroupController kvxPanel;
 };
 
@@ -122,19 +114,18 @@ Wiring::Wiring(TfLGX710_Main& window, RunState& state)
     window.hooks.scheduleRunning = [&schedule] { return schedule.schedule().isOn(); };
     window.hooks.stopSchedule = [&schedule] { schedule.schedule().stopAll(); };
     QObject::connect(&schedule, &download::ui::ScheduleController::setupEnabledChanged,
-                     window.tabSetup->grbSetup, &QWidget::setEnabled);
-    QObject::connect(
-        &schedule, &download::ui::ScheduleController::kvxTimerChanged, &window,
-        [parts = m_parts.get()](bool on) { on ? parts->kvxTimer.start() : parts->kvxTimer.stop(); });
+                     window.tabSetup,
+                     [page = window.tabSetup](bool enabled) { page->setSetupEnabled(enabled); });
+    QObject::connect(&schedule, &download::ui::ScheduleController::kvxTimerChanged, &window,
+                     [parts = m_parts.get()](bool on) {
+                         on ? parts->kvxTimer.start() : parts->kvxTimer.stop();
+                     });
     QObject::connect(&schedule, &download::ui::ScheduleController::nodeIcon, &window,
                      [parts = m_parts.get()](int node, int icon) {
                          if (config::DeviceNode* n = parts->tree.nodeAt(node))
                              parts->tree.setPicture(n, icon);
                      });
-    if (QLayout* layout = window.tabSetup->layout())
-        layout->addWidget(schedule.takeBox(window.tabSetup));
-    else
-        schedule.takeBox(window.tabSetup)->move(8, 8);
+    window.tabSetup->placeScheduleBox(schedule.takeBox(window.tabSetup));
 }
 
 Wiring::~Wiring() = default;

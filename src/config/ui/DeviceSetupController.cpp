@@ -1,4 +1,5 @@
 #include "config/ui/DeviceSetupController.h"
+#include "config/ui/SerialBox.h"
 #include "config/ui/SetupPage.h"
 #include "kvx/ui/KvxGroupPanel.h"
 
@@ -11,8 +12,9 @@
 #include "common/TimeSource.h"
 #include "config/SettingsBackup.h"
 #include "config/TreeRules.h"
+#include "link/ConnectionDisplay.h"
+#include "link/LoggerServer.h"
 #include "link/SerialPortNames.h"
-#include "link/ui/TerminalPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,9 +31,11 @@
 
 namespace lgx::config::ui {
 
-DeviceSetupController::DeviceSetupController(app::ui::TfLGX710_Main& window, app::RunState& state,
+DeviceSetupController::DeviceSetupController(app::ui::TfLGX710_Main& window, SetupPage& page,
+                                             SerialBox& serial, app::RunState& state,
                                              DeviceTree& tree)
-    : QObject(&window), w(window), m_state(state), m_tree(tree), m_model(tree) {
+    : QObject(&window), w(window), m_page(page), m_serial(serial), m_state(state), m_tree(tree),
+      m_model(tree) {
     QTreeView* view = w.ProjectView;
     view->setModel(&m_model);
     connect(view, &QTreeView::clicked, this, [this] { ProjectViewClick(); });
@@ -44,19 +48,22 @@ DeviceSetupController::DeviceSetupController(app::ui::TfLGX710_Main& window, app
     connect(&m_model, &QAbstractItemModel::modelReset, this,
             [this] { m_state.nodes.Selected_index = -1; });
     view->installEventFilter(this);
-    w.tabSetup->edtSaveFolder->installEventFilter(this);
-    connect(w.tabSetup->btnApply, &QPushButton::clicked, this,
-            &DeviceSetupController::btnApplyClick);
+    m_page.edtSaveFolder->installEventFilter(this);
+    connect(m_page.btnApply, &QPushButton::clicked, this, &DeviceSetupController::btnApplyClick);
     connect(w.btnDeviceAdd, &QPushButton::clicked, this, &DeviceSetupController::btnDeviceAddClick);
     connect(w.btnDeviceSubAdd, &QPushButton::clicked, this,
             &DeviceSetupController::btnDeviceSubAddClick);
     connect(w.btnDeviceDel, &QPushButton::clicked, this, &DeviceSetupController::btnDeviceDelClick);
-    connect(w.tabSetup->SpeedButton12, &QToolButton::clicked, this,
-            &DeviceSetupController::SelectDir);
-    connect(w.tabSetup->btnSettingBackUp, &QPushButton::clicked, this,
+    connect(m_page.SpeedButton12, &QToolButton::clicked, this, &DeviceSetupController::SelectDir);
+    connect(m_page.btnSettingBackUp, &QPushButton::clicked, this,
             &DeviceSetupController::SettingBackUpClick);
-    connect(w.tabSetup->SpeedButton11, &QPushButton::clicked, this,
+    connect(m_page.SpeedButton11, &QPushButton::clicked, this,
             &DeviceSetupController::SettingRestoreClick);
+    connect(m_page.SpeedButton1, &QAbstractButton::clicked, this,
+            &DeviceSetupController::SpeedButton1Click);
+    connect(m_page.cbbTCPPortNo, &QComboBox::currentTextChanged, this,
+            &DeviceSetupController::cbbTCPPortNoChange);
+    connect(m_page.ckbKVXCal, &QCheckBox::clicked, this, &DeviceSetupController::kvxCalClicked);
     w.hooks.loadDeviceTree = [this] { loadDeviceTree(); };
 }
 
@@ -69,55 +76,55 @@ void DeviceSetupController::select(const QModelIndex& index) {
 }
 
 void DeviceSetupController::showSetupTab() {
-    w.PageControl1->setCurrentWidget(w.tabSetup);
+    w.PageControl1->setCurrentWidget(&m_page);
 }
 
 SetupPanel DeviceSetupController::readPanel() const {
     SetupPanel p;
-    p.LogID = w.tabSetup->clbLogID->currentText();
-    p.ModemType = w.tabSetup->clbModemType->currentText();
-    p.ModemNo = w.tabSetup->edtModemNo->text();
-    p.TCPPortNo = w.tabSetup->cbbTCPPortNo->currentText();
+    p.LogID = m_page.clbLogID->currentText();
+    p.ModemType = m_page.clbModemType->currentText();
+    p.ModemNo = m_page.edtModemNo->text();
+    p.TCPPortNo = m_page.cbbTCPPortNo->currentText();
     // A box the operator left as it was shown keeps the record's port; a listed port the
     // operator picked is stored by its number in the list.
-    const QString box = w.tabTerminal->cbbPortno->currentText();
+    const QString box = m_serial.port();
     p.PortNo = box == m_shownPort ? m_storedPort : link::storedPortOfBox(box, m_listedPorts);
-    p.Baudrate = w.tabTerminal->cbbBaudrate->currentText();
-    p.SchDown = w.tabSetup->ckbScheduleDownload->isChecked();
-    p.SensorNoCheck = w.tabSetup->ckbSensorNoCheck->isChecked();
-    p.DeleteData = w.tabSetup->ckbDeleteData->isChecked();
-    p.AppendData = w.tabSetup->ckbAppendData->isChecked();
-    p.KVXCal = w.tabSetup->ckbKVXCal->isChecked();
-    p.Interval = w.tabSetup->edtInterval->text();
-    p.Delay = w.tabSetup->edtDelay->text();
-    p.SaveFolder = w.tabSetup->edtSaveFolder->text();
-    p.SaveFile1 = w.tabSetup->edtSaveFile1->text();
-    p.SaveFile2 = w.tabSetup->edtSaveFile2->text();
+    p.Baudrate = m_serial.baud();
+    p.SchDown = m_page.ckbScheduleDownload->isChecked();
+    p.SensorNoCheck = m_page.ckbSensorNoCheck->isChecked();
+    p.DeleteData = m_page.ckbDeleteData->isChecked();
+    p.AppendData = m_page.ckbAppendData->isChecked();
+    p.KVXCal = m_page.ckbKVXCal->isChecked();
+    p.Interval = m_page.edtInterval->text();
+    p.Delay = m_page.edtDelay->text();
+    p.SaveFolder = m_page.edtSaveFolder->text();
+    p.SaveFile1 = m_page.edtSaveFile1->text();
+    p.SaveFile2 = m_page.edtSaveFile2->text();
     return p;
 }
 
 void DeviceSetupController::writePanel(const SetupPanel& p) {
-    w.tabSetup->clbLogID->setEditText(p.LogID);
+    m_page.clbLogID->setEditText(p.LogID);
     // "COMn" opens nothing here: the box shows the device the stored port names, or else keeps
     // the operator's choice; it never shows a name that cannot open.
     const QString device = link::deviceOfStoredPort(p.PortNo, m_listedPorts);
-    if (!device.isEmpty()) w.tabTerminal->cbbPortno->setEditText(device);
-    m_shownPort = w.tabTerminal->cbbPortno->currentText();
+    if (!device.isEmpty()) m_serial.setPort(device);
+    m_shownPort = m_serial.port();
     m_storedPort = p.PortNo;
-    w.tabTerminal->cbbBaudrate->setEditText(p.Baudrate);
-    w.tabSetup->edtModemNo->setText(p.ModemNo);
-    w.tabSetup->clbModemType->setEditText(p.ModemType);
-    w.tabSetup->cbbTCPPortNo->setEditText(p.TCPPortNo);
-    w.tabSetup->ckbScheduleDownload->setChecked(p.SchDown);
-    w.tabSetup->ckbSensorNoCheck->setChecked(p.SensorNoCheck);
-    w.tabSetup->ckbDeleteData->setChecked(p.DeleteData);
-    w.tabSetup->ckbAppendData->setChecked(p.AppendData);
-    w.tabSetup->ckbKVXCal->setChecked(p.KVXCal);
-    w.tabSetup->edtInterval->setText(p.Interval);
-    w.tabSetup->edtDelay->setText(p.Delay);
-    w.tabSetup->edtSaveFolder->setText(p.SaveFolder);
-    w.tabSetup->edtSaveFile1->setText(p.SaveFile1);
-    w.tabSetup->edtSaveFile2->setText(p.SaveFile2);
+    m_serial.setBaud(p.Baudrate);
+    m_page.edtModemNo->setText(p.ModemNo);
+    m_page.clbModemType->setEditText(p.ModemType);
+    m_page.cbbTCPPortNo->setEditText(p.TCPPortNo);
+    m_page.ckbScheduleDownload->setChecked(p.SchDown);
+    m_page.ckbSensorNoCheck->setChecked(p.SensorNoCheck);
+    m_page.ckbDeleteData->setChecked(p.DeleteData);
+    m_page.ckbAppendData->setChecked(p.AppendData);
+    m_page.ckbKVXCal->setChecked(p.KVXCal);
+    m_page.edtInterval->setText(p.Interval);
+    m_page.edtDelay->setText(p.Delay);
+    m_page.edtSaveFolder->setText(p.SaveFolder);
+    m_page.edtSaveFile1->setText(p.SaveFile1);
+    m_page.edtSaveFile2->setText(p.SaveFile2);
 }
 
 Setup DeviceSetupController::SetUpApply(const QString& name, const DeviceNode& node) const {
@@ -125,17 +132,16 @@ Setup DeviceSetupController::SetUpApply(const QString& name, const DeviceNode& n
 }
 
 void DeviceSetupController::SetupEnable(bool enable) {
-    QList<QWidget*> cleared{w.tabTerminal->cbbPortno, w.tabTerminal->cbbBaudrate,
-                            w.tabSetup->edtModemNo,   w.tabSetup->clbModemType,
-                            w.tabSetup->cbbTCPPortNo, w.tabSetup->edtInterval,
-                            w.tabSetup->edtDelay,     w.tabSetup->edtSaveFolder,
-                            w.tabSetup->edtSaveFile1, w.tabSetup->edtSaveFile2};
-    QList<QCheckBox*> checks{w.tabSetup->ckbScheduleDownload, w.tabSetup->ckbSensorNoCheck,
-                             w.tabSetup->ckbDeleteData, w.tabSetup->ckbAppendData,
-                             w.tabSetup->ckbKVXCal};
+    QList<QWidget*> cleared{m_page.edtModemNo,   m_page.clbModemType, m_page.cbbTCPPortNo,
+                            m_page.edtInterval,  m_page.edtDelay,     m_page.edtSaveFolder,
+                            m_page.edtSaveFile1, m_page.edtSaveFile2};
+    QList<QCheckBox*> checks{m_page.ckbScheduleDownload, m_page.ckbSensorNoCheck,
+                             m_page.ckbDeleteData, m_page.ckbAppendData, m_page.ckbKVXCal};
     if (!enable) {
         m_shownPort.clear(); // the cleared box stands for no stored port
         m_storedPort.clear();
+        m_serial.setPort(QString());
+        m_serial.setBaud(QString());
         for (QWidget* c : cleared) {
             if (auto* e = qobject_cast<QLineEdit*>(c))
                 e->clear();
@@ -145,11 +151,12 @@ void DeviceSetupController::SetupEnable(bool enable) {
         for (QCheckBox* c : checks)
             c->setChecked(false);
     }
+    m_serial.setSerialEnabled(enable);
     for (QWidget* c : cleared)
         c->setEnabled(enable);
     for (QCheckBox* c : checks)
         c->setEnabled(enable);
-    w.tabSetup->clbLogID->setEnabled(enable);
+    m_page.clbLogID->setEnabled(enable);
 }
 
 void DeviceSetupController::PVClick() {
@@ -163,15 +170,15 @@ void DeviceSetupController::PVClick() {
     emit nodeShown(m_state.nodes.Selected_index);
     w.lbeSelectedDeviceName->setText(node->data.DeviceSet.DeviceName);
     if (node->hasChildren()) {
-        w.tabSetup->ckbKVXCal->setChecked(false);
+        m_page.ckbKVXCal->setChecked(false);
         w.lbeDeviceInfo->setText(QStringLiteral("Device Information"));
         w.lbeDeviceInfo->setVisible(false);
-        w.tabSetup->grbKVXSetting->setVisible(false);
+        m_page.grbKVXSetting->setVisible(false);
         SetupEnable(false);
         return;
     }
     SetupEnable(true);
-    w.tabSetup->grbKVXSetting->setVisible(node->data.ScheduleSet.KVXCal);
+    m_page.grbKVXSetting->setVisible(node->data.ScheduleSet.KVXCal);
     w.lbeDeviceInfo->setText(deviceInfoText(node->data));
     w.lbeDeviceInfo->setVisible(true);
     w.setWindowTitle(m_state.Version + QStringLiteral(" - ") + node->data.DeviceSet.DeviceName);
@@ -186,20 +193,41 @@ void DeviceSetupController::ProjectViewClick() {
     if (nodeClicked) nodeClicked();
 }
 
-void DeviceSetupController::btnApplyClick() {
+bool DeviceSetupController::btnApplyClick() {
     DeviceNode* node = selectedNode();
-    if (!node || m_state.nodes.Selected_index < 0) return;
+    if (!node || m_state.nodes.Selected_index < 0) return true;
     if (auto refusal =
-            portRefusal(w.tabSetup->cbbTCPPortNo->currentText(), m_state.clients.Default_Port)) {
+            portRefusal(m_page.cbbTCPPortNo->currentText(), m_state.clients.Default_Port)) {
         common::Dialogs::current().message(*refusal);
-        return;
+        return false;
     }
     node->data = SetUpApply(node->text, *node);
     NodeSettingSave(m_tree, m_state.nodes.DeviceInfo, m_state.nodes.Selected_index);
     PVClick(); // the display shows what was stored
-    const int port = common::StrToIntDef(w.tabSetup->cbbTCPPortNo->currentText(), 0);
+    const int port = common::StrToIntDef(m_page.cbbTCPPortNo->currentText(), 0);
     if (!node->hasChildren() && port > m_state.clients.Default_Port && portApplied)
         portApplied(port);
+    return true;
+}
+
+void DeviceSetupController::SpeedButton1Click() {
+    const QSignalBlocker block(m_page.cbbTCPPortNo);
+    m_page.cbbTCPPortNo->clear();
+    m_page.cbbTCPPortNo->addItems(link::LoggerServer::portChoices(
+        link::loggerPortTexts(m_tree, m_state), m_state.clients.Default_Port));
+    m_justRefreshed = true;
+}
+
+void DeviceSetupController::cbbTCPPortNoChange(const QString& text) {
+    if (text != QStringLiteral("New") || !m_justRefreshed) return;
+    m_justRefreshed = false;
+    QStringList items;
+    for (int i = 0; i < m_page.cbbTCPPortNo->count(); ++i)
+        items << m_page.cbbTCPPortNo->itemText(i);
+    const QString port = link::LoggerServer::newPortChoice(items, m_state.clients.Default_Port);
+    const QSignalBlocker block(m_page.cbbTCPPortNo);
+    m_page.cbbTCPPortNo->addItem(port);
+    m_page.cbbTCPPortNo->setCurrentIndex(m_page.cbbTCPPortNo->count() - 1);
 }
 
 void DeviceSetupController::btnDeviceAddClick() {
@@ -210,12 +238,11 @@ void DeviceSetupController::btnDeviceAddClick() {
         common::Dialogs::current().message(*refusal);
         return;
     }
-    const QString firstId =
-        w.tabSetup->clbLogID->count() > 0 ? w.tabSetup->clbLogID->itemText(0) : QString();
+    const QString firstId = m_page.clbLogID->count() > 0 ? m_page.clbLogID->itemText(0) : QString();
     const QString firstType =
-        w.tabSetup->clbModemType->count() > 0 ? w.tabSetup->clbModemType->itemText(0) : QString();
-    w.tabSetup->clbLogID->setEditText(firstId);
-    w.tabSetup->clbModemType->setEditText(firstType);
+        m_page.clbModemType->count() > 0 ? m_page.clbModemType->itemText(0) : QString();
+    m_page.clbLogID->setEditText(firstId);
+    m_page.clbModemType->setEditText(firstType);
     const Setup record = newNodeForAdd(readPanel(), firstId, firstType);
     m_tree.appendSibling(selected, QStringLiteral("NewDevice"), record);
     PVClick();
@@ -287,15 +314,15 @@ void DeviceSetupController::ProjectViewDblClick() {
 }
 
 void DeviceSetupController::SelectDir() {
-    QString start = w.tabSetup->edtSaveFolder->text();
+    QString start = m_page.edtSaveFolder->text();
     if (start.isEmpty() || !QDir(start).exists()) start = common::ProgramFolder::path();
     const QString chosen =
         common::Dialogs::current().selectFolder(QStringLiteral("Select Folder"), start);
-    if (!chosen.isEmpty()) w.tabSetup->edtSaveFolder->setText(chosen);
+    if (!chosen.isEmpty()) m_page.edtSaveFolder->setText(chosen);
 }
 
 void DeviceSetupController::SettingBackUpClick() {
-    w.tabSetup->mmoSetting->setPlainText(
+    m_page.mmoSetting->setPlainText(
         common::CodePage::decode(SettingBackUpText(m_state.nodes.DeviceInfo)));
     SettingBackUp(m_state.nodes.DeviceInfo);
 }
@@ -324,7 +351,7 @@ void DeviceSetupController::loadDeviceTree() {
     const LoadReport report = SettingInsertTreeView(m_tree, m_state.nodes.DeviceInfo);
     for (const QString& entry : loadLogEntries(report))
         m_state.logEvent(entry + QStringLiteral(" - ") + common::TimeSource::logStamp(), false);
-    const QString logId = startupApplyPass(m_tree, w.tabSetup->clbLogID->currentText());
+    const QString logId = startupApplyPass(m_tree, m_page.clbLogID->currentText());
     // The page ends the pass as if it had shown every node in turn: the last logger, then the
     // sites after it, which clear the panel but keep the logger ID.
     DeviceNode* lastLogger = nullptr;
@@ -336,7 +363,7 @@ void DeviceSetupController::loadDeviceTree() {
         select(m_model.indexOf(shown));
         PVClick();
     }
-    w.tabSetup->clbLogID->setEditText(logId);
+    m_page.clbLogID->setEditText(logId);
     w.ProjectView->expandAll(); // every node was visited, so every site stands open
     if (w.ProjectView->currentIndex().isValid()) {
         select({});
@@ -349,7 +376,7 @@ void DeviceSetupController::loadDeviceTree() {
 bool DeviceSetupController::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == w.tabSetup->edtSaveFolder && event->type() == QEvent::KeyPress &&
+        if (watched == m_page.edtSaveFolder && event->type() == QEvent::KeyPress &&
             (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             (key->modifiers() & Qt::ControlModifier)) {
             w.btnUpdate->setVisible(!w.btnUpdate->isVisible());

@@ -18,12 +18,17 @@ class TfLGX710_Main;
 
 namespace lgx::config::ui {
 
-// Wires the device tree, the setup panel, the save-folder picker and the settings backup of the
-// main window to the device model and the settings file.
+class SerialBox;
+class SetupPage;
+
+// Wires the window's device tree and device bar and the setup page (node settings with the TCP
+// port choices, save-folder picker, settings backup) to the device model and the settings file.
+// The serial port and speed of a record are shown by another page, reached through `SerialBox`.
 class DeviceSetupController : public QObject {
     Q_OBJECT
 public:
-    DeviceSetupController(app::ui::TfLGX710_Main& window, app::RunState& state, DeviceTree& tree);
+    DeviceSetupController(app::ui::TfLGX710_Main& window, SetupPage& page, SerialBox& serial,
+                          app::RunState& state, DeviceTree& tree);
 
     // Called after Apply stored a logger whose port is above the base port.
     std::function<void(int port)> portApplied;
@@ -38,7 +43,11 @@ public:
     void PVClick();
     void ProjectViewClick();
     void SetupEnable(bool enable);
-    void btnApplyClick();
+    // False when the port box's port was refused (nothing stored).
+    bool btnApplyClick();
+    // The TCP port box lists the loggers' ports and "New"; picking "New" adds the next free one.
+    void SpeedButton1Click();
+    void cbbTCPPortNoChange(const QString& text);
     void btnDeviceAddClick();
     void btnDeviceSubAddClick();
     void btnDeviceDelClick();
@@ -54,6 +63,8 @@ signals:
     // The node the page shows now (its absolute index, -1 for none): other pages follow the
     // selection through this signal.
     void nodeShown(int nodeIndex);
+    // The operator ticked or cleared "KVX 자동계산" (the KVX group panel follows).
+    void kvxCalClicked(bool checked);
 
 public:
     DeviceTreeModel& model() { return m_model; }
@@ -69,14 +80,17 @@ private:
     void select(const QModelIndex& index); // current without showing, as an arrow key does
     void showSetupTab();
 
-    app::ui::TfLGX710_Main& w;
+    app::ui::TfLGX710_Main& w; // its tree, device bar and caption
+    SetupPage& m_page;
+    SerialBox& m_serial;
     app::RunState& m_state;
     DeviceTree& m_tree;
     DeviceTreeModel m_model;
     // The port box as writePanel left it, and the record's port it stands for.
     QString m_shownPort;
     QString m_storedPort;
-    QStringList m_listedPorts; // serial ports as last listed
+    QStringList m_listedPorts;    // serial ports as last listed
+    bool m_justRefreshed = false; // the TCP port box was just refilled
 };
 
 } // namespace lgx::config::ui

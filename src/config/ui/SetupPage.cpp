@@ -23,35 +23,14 @@
 
 namespace lgx::config::ui {
 
-using app::ui::captionFor;
+using app::ui::captionRow;
 using app::ui::check;
 using app::ui::comboWith;
 using app::ui::edit;
 using app::ui::named;
 using app::ui::Pictures;
 
-namespace {
-// A row "caption [input] suffix" whose caption is the input's buddy.
-QWidget* row(QWidget* parent, const QString& caption, QWidget* input, const QString& suffix = {},
-             QWidget* extra = nullptr) {
-    auto* w = new QWidget(parent);
-    auto* l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    auto* label = captionFor(input, caption, w);
-    label->setMinimumWidth(90);
-    l->addWidget(label);
-    input->setParent(w);
-    l->addWidget(input, 1);
-    if (extra) {
-        extra->setParent(w);
-        l->addWidget(extra);
-    }
-    if (!suffix.isEmpty()) l->addWidget(new QLabel(suffix, w));
-    return w;
-}
-} // namespace
-
-SetupPage::SetupPage(QWidget* parent) : QWidget(parent) {
+SetupPage::SetupPage(QWidget* serverBox, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("tabSetup"));
     QWidget* tab = this;
     grbSetup = named<QGroupBox>(QStringLiteral("grbSetup"), tab, QStringLiteral("장비 설정"));
@@ -63,8 +42,8 @@ SetupPage::SetupPage(QWidget* parent) : QWidget(parent) {
     clbLogID = comboWith(QStringLiteral("clbLogID"), grbSetup, ids, QStringLiteral("ID"));
     clbModemType = comboWith(QStringLiteral("clbModemType"), grbSetup,
                              {QStringLiteral("MTX-415-TCP")}, QStringLiteral("MTX-415-TCP"));
-    setup->addWidget(row(grbSetup, QStringLiteral("로거 ID"), clbLogID));
-    setup->addWidget(row(grbSetup, QStringLiteral("통신 타입"), clbModemType));
+    setup->addWidget(captionRow(grbSetup, QStringLiteral("로거 ID"), clbLogID));
+    setup->addWidget(captionRow(grbSetup, QStringLiteral("통신 타입"), clbModemType));
 
     auto* connection = new QGroupBox(QStringLiteral("접속 설정"), grbSetup);
     auto* cl = new QVBoxLayout(connection);
@@ -74,8 +53,9 @@ SetupPage::SetupPage(QWidget* parent) : QWidget(parent) {
     SpeedButton1->setIcon(Pictures::refresh());
     SpeedButton1->setToolTip(QStringLiteral("TCP 포트 번호"));
     SpeedButton1->setAccessibleName(QStringLiteral("TCP 포트 번호"));
-    cl->addWidget(row(connection, QStringLiteral("모뎀전화번호"), edtModemNo));
-    cl->addWidget(row(connection, QStringLiteral("TCP 포트 번호"), cbbTCPPortNo, {}, SpeedButton1));
+    cl->addWidget(captionRow(connection, QStringLiteral("모뎀전화번호"), edtModemNo));
+    cl->addWidget(
+        captionRow(connection, QStringLiteral("TCP 포트 번호"), cbbTCPPortNo, {}, SpeedButton1));
     setup->addWidget(connection);
 
     auto* schedule = new QGroupBox(QStringLiteral("스케줄 다운로드"), grbSetup);
@@ -96,34 +76,16 @@ SetupPage::SetupPage(QWidget* parent) : QWidget(parent) {
     for (QWidget* w :
          std::initializer_list<QWidget*>{ckbScheduleDownload, ckbKVXCal, ckbSensorNoCheck})
         sl->addWidget(w);
-    sl->addWidget(row(schedule, QStringLiteral("측정간격"), edtInterval, QStringLiteral("분")));
-    sl->addWidget(row(schedule, QStringLiteral("측정대기시간"), edtDelay, QStringLiteral("분")));
+    sl->addWidget(
+        captionRow(schedule, QStringLiteral("측정간격"), edtInterval, QStringLiteral("분")));
+    sl->addWidget(
+        captionRow(schedule, QStringLiteral("측정대기시간"), edtDelay, QStringLiteral("분")));
     setup->addWidget(schedule);
     btnApply = named<QPushButton>(QStringLiteral("btnApply"), grbSetup, QStringLiteral("적용"));
     setup->addWidget(btnApply);
     setup->addStretch(1);
 
-    grbServer = named<QGroupBox>(QStringLiteral("grbServer"), tab, QStringLiteral("Server"));
-    grbServer->setGeometry(416, 8, 300, 120);
-    auto* server = new QVBoxLayout(grbServer);
-    QStringList bases;
-    for (int p = 20000; p <= 29000; p += 1000)
-        bases << QString::number(p);
-    cbbPortList =
-        comboWith(QStringLiteral("cbbPortList"), grbServer, bases, QStringLiteral("20000"));
-    cbbIPList = comboWith(QStringLiteral("cbbIPList"), grbServer, {}, {}, false);
-    btnServerClosed = named<QPushButton>(QStringLiteral("btnServerClosed"), grbServer,
-                                         QStringLiteral("서버 중지"));
-    btnServerOpened = named<QPushButton>(QStringLiteral("btnServerOpened"), grbServer,
-                                         QStringLiteral("Sever 실행"));
-    btnServerOpened->setVisible(false);
-    btnServerOpened->setStyleSheet(QStringLiteral("background-color: #80ff80;"));
-    server->addWidget(row(grbServer, QStringLiteral("Port"), cbbPortList));
-    server->addWidget(row(grbServer, QStringLiteral("IP"), cbbIPList));
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnServerClosed);
-    buttons->addWidget(btnServerOpened);
-    server->addLayout(buttons);
+    place(serverBox, QRect(416, 8, 300, 120));
 
     grbSaveFolder =
         named<QGroupBox>(QStringLiteral("grbSaveFolder"), tab, QStringLiteral("데이터 저장 위치"));
@@ -136,12 +98,12 @@ SetupPage::SetupPage(QWidget* parent) : QWidget(parent) {
     SpeedButton12->setAccessibleName(QStringLiteral("Select Folder"));
     edtSaveFile1 = edit(QStringLiteral("edtSaveFile1"), grbSaveFolder, QStringLiteral("CR000"));
     edtSaveFile2 = edit(QStringLiteral("edtSaveFile2"), grbSaveFolder, QStringLiteral("CR001"));
-    save->addWidget(
-        row(grbSaveFolder, QStringLiteral("저장 디렉토리"), edtSaveFolder, {}, SpeedButton12));
-    save->addWidget(
-        row(grbSaveFolder, QStringLiteral("파일명 #1"), edtSaveFile1, QStringLiteral(".TXT")));
-    save->addWidget(
-        row(grbSaveFolder, QStringLiteral("파일명 #2"), edtSaveFile2, QStringLiteral(".TXT")));
+    save->addWidget(captionRow(grbSaveFolder, QStringLiteral("저장 디렉토리"), edtSaveFolder, {},
+                               SpeedButton12));
+    save->addWidget(captionRow(grbSaveFolder, QStringLiteral("파일명 #1"), edtSaveFile1,
+                               QStringLiteral(".TXT")));
+    save->addWidget(captionRow(grbSaveFolder, QStringLiteral("파일명 #2"), edtSaveFile2,
+                               QStringLiteral(".TXT")));
 
     grbKVXSetting = new kvx::ui::KvxGroupPanel(tab);
     grbKVXSetting->setGeometry(416, 274, 560, 470);
@@ -170,6 +132,18 @@ SetupPage::SetupPage(QWidget* parent) : QWidget(parent) {
 
 void SetupPage::setSetupEnabled(bool enabled) {
     grbSetup->setEnabled(enabled);
+}
+
+void SetupPage::placeScheduleBox(QWidget* box) {
+    // Below the clock, clear of the node settings box.
+    place(box, QRect(8, 508, 400, 220));
+}
+
+void SetupPage::place(QWidget* box, const QRect& where) {
+    if (!box) return;
+    box->setParent(this);
+    box->setGeometry(where);
+    box->show(); // a widget given a new parent stays hidden until shown
 }
 
 } // namespace lgx::config::ui

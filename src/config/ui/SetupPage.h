@@ -19,14 +19,18 @@ class KvxGroupPanel;
 
 namespace lgx::config::ui {
 
-// The setup tab page ("tabSetup"): the node settings box, the server box, the save folder, the
-// KVX group settings, the backup buttons and the clock. The setup controller talks to this page;
-// the server box belongs to the server controller.
+// The setup tab page ("tabSetup"): the node settings box, the save folder, the KVX group
+// settings, the backup buttons and the clock; it places the server box and the schedule box,
+// which belong to other rooms and are wired by their own controllers. The setup controller
+// talks to this page.
 class SetupPage : public QWidget, public SetupAccess {
     Q_OBJECT
 public:
-    explicit SetupPage(QWidget* parent);
+    // `serverBox` takes its place beside the node settings box (keyboard order included).
+    SetupPage(QWidget* serverBox, QWidget* parent);
     void setSetupEnabled(bool enabled) override;
+    // The schedule button and state group, placed below the clock.
+    void placeScheduleBox(QWidget* box);
 
     QGroupBox* grbSetup;
     QComboBox* clbLogID;
@@ -42,11 +46,6 @@ public:
     QLineEdit* edtInterval;
     QLineEdit* edtDelay;
     QPushButton* btnApply;
-    QGroupBox* grbServer;
-    QComboBox* cbbPortList;
-    QComboBox* cbbIPList;
-    QPushButton* btnServerClosed;
-    QPushButton* btnServerOpened;
     QGroupBox* grbSaveFolder;
     QLineEdit* edtSaveFolder;
     QToolButton* SpeedButton12;
@@ -58,6 +57,9 @@ public:
     QPushButton* SpeedButton11;
     QLabel* lbeNow;
     QPlainTextEdit* mmoSetting;
+
+private:
+    void place(QWidget* box, const QRect& where);
 };
 
 } // namespace lgx::config::ui

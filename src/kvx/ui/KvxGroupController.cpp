@@ -112,8 +112,10 @@ void KvxGroupController::connectWidgets() {
     connect(p.btnKVXApply, &QPushButton::clicked, this, &KvxGroupController::apply);
     connect(p.btnKVXCal, &QPushButton::clicked, this, &KvxGroupController::calculate);
     connect(p.btnKVXReprocess, &QPushButton::clicked, this, &KvxGroupController::reprocess);
-    if (m_host.ckbKVXCal)
-        connect(m_host.ckbKVXCal, &QCheckBox::clicked, this, &KvxGroupController::kvxCalClicked);
+}
+
+bool KvxGroupController::keepRawFile() const {
+    return p.ckbKVXDeleteFile->isChecked();
 }
 
 int KvxGroupController::highlighted() const {

@@ -28,8 +28,6 @@ struct KvxPanelHost {
     std::function<std::span<const config::Setup>()> devices;
     // After a group file was stored (the automatic run forgets its cached tables).
     std::function<void()> groupsStored;
-    // "KVX 자동계산" of the setup page; nullptr in a panel alone.
-    QCheckBox* ckbKVXCal = nullptr;
 };
 
 // The behaviour of grbKVXSetting: the selected logger's groups (its own table, never the
@@ -63,6 +61,8 @@ public:
     const KVXGroupList& groups() const { return *m_groups; }
     GroupFileState lastLoad() const { return m_loaded; }
     bool calculating() const { return m_running != nullptr; }
+    // "변환 후 파일 남겨두기" is ticked: a calculation keeps the raw file it converted.
+    bool keepRawFile() const;
     const QStringList& rawLines() const { return m_rawLines; }
 
 signals:

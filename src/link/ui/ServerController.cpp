@@ -1,11 +1,12 @@
 #include "link/ui/ServerController.h"
-#include "config/ui/SetupPage.h"
+#include "link/ui/ServerBox.h"
 
 #include "app/RunState.h"
 #include "app/ui/MainWindow.h"
 #include "common/Dialogs.h"
 #include "common/Text.h"
 #include "config/DeviceTree.h"
+#include "config/ui/SetupAccess.h"
 #include "journal/FolderLock.h"
 #include "link/ConnectionDisplay.h"
 #include "link/LoggerServer.h"
@@ -14,29 +15,23 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTreeView>
 
 namespace lgx::link::ui {
 
 using app::ui::TfLGX710_Main;
 
-ServerController::ServerController(TfLGX710_Main& window, app::RunState& state,
+ServerController::ServerController(TfLGX710_Main& window, ServerBox& box,
+                                   config::ui::SetupAccess& setup, app::RunState& state,
                                    config::DeviceTree& tree, LoggerServer& server)
-    : QObject(&window), w(window), m_state(state), m_tree(tree), m_server(server) {
+    : QObject(&window), w(window), m_box(box), m_setup(setup), m_state(state), m_tree(tree),
+      m_server(server) {
     w.hooks.fillIPList = [this] { fillIPList(); };
-    connect(w.tabSetup->btnServerClosed, &QPushButton::clicked, this,
-            &ServerController::ServerOpen);
-    connect(w.tabSetup->btnServerOpened, &QPushButton::clicked, this,
-            &ServerController::stopHandler);
-    connect(w.tabSetup->cbbPortList, &QComboBox::currentTextChanged, this,
-            [this](const QString& text) {
-                m_state.clients.Default_Port = LoggerServer::basePortFromText(text);
-            });
-    connect(w.tabSetup->SpeedButton1, &QAbstractButton::clicked, this,
-            &ServerController::SpeedButton1Click);
-    connect(w.tabSetup->cbbTCPPortNo, &QComboBox::currentTextChanged, this,
-            &ServerController::cbbTCPPortNoChange);
+    connect(m_box.btnServerClosed, &QPushButton::clicked, this, &ServerController::ServerOpen);
+    connect(m_box.btnServerOpened, &QPushButton::clicked, this, &ServerController::stopHandler);
+    connect(m_box.cbbPortList, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+        m_state.clients.Default_Port = LoggerServer::basePortFromText(text);
+    });
     connect(&w.tmrMonitoring, &QTimer::timeout, this, &ServerController::tmrMonitoringTimer);
     connect(&w.tmrConnectIng, &QTimer::timeout, this, &ServerController::tmrConnectIngTimer);
     connect(&m_server, &LoggerServer::runningChanged, this, &ServerController::showServerButtons);
@@ -47,9 +42,13 @@ ServerController::ServerController(TfLGX710_Main& window, app::RunState& state,
 ServerController::~ServerController() = default;
 
 void ServerController::fillIPList() {
-    w.tabSetup->cbbIPList->clear();
-    w.tabSetup->cbbIPList->addItems(LoggerServer::localIPv4Addresses());
-    if (w.tabSetup->cbbIPList->count() > 0) w.tabSetup->cbbIPList->setCurrentIndex(0);
+    m_box.cbbIPList->clear();
+    m_box.cbbIPList->addItems(LoggerServer::localIPv4Addresses());
+    if (m_box.cbbIPList->count() > 0) m_box.cbbIPList->setCurrentIndex(0);
+}
+
+QString ServerController::address() const {
+    return m_box.cbbIPList->currentText();
 }
 
 QStringList ServerController::loggerPortTexts() const {
@@ -66,14 +65,14 @@ void ServerController::ServerOpen() {
         common::Dialogs::current().message(text);
         return;
     }
-    const QString base = w.tabSetup->cbbPortList->currentText();
+    const QString base = m_box.cbbPortList->currentText();
     m_state.clients.Default_Port = LoggerServer::basePortFromText(base);
-    m_server.ServerOpen(loggerPortTexts(), w.tabSetup->cbbIPList->currentText());
+    m_server.ServerOpen(loggerPortTexts(), m_box.cbbIPList->currentText());
     // After a start the selector lists the bound ports (its text stays the base port).
-    const QSignalBlocker block(w.tabSetup->cbbPortList);
-    w.tabSetup->cbbPortList->clear();
-    w.tabSetup->cbbPortList->addItems(m_server.boundPorts());
-    w.tabSetup->cbbPortList->setEditText(base);
+    const QSignalBlocker block(m_box.cbbPortList);
+    m_box.cbbPortList->clear();
+    m_box.cbbPortList->addItems(m_server.boundPorts());
+    m_box.cbbPortList->setEditText(base);
     showServerButtons();
 }
 
@@ -83,8 +82,7 @@ void ServerController::stopHandler() {
     w.tmrScheduleMaster.stop();
     if (stopSchedule) stopSchedule();
     w.tmrKVXCal.stop();
-    config::ui::SetupAccess& setup = *w.tabSetup;
-    setup.setSetupEnabled(true);
+    m_setup.setSetupEnabled(true);
     m_state.wait.stopWaits(); // any running wait ends now, not at its next step
     w.tmrMonitoring.stop();
     m_tree.forEach([this](config::DeviceNode* node) {
@@ -98,28 +96,8 @@ void ServerController::stopHandler() {
 
 void ServerController::showServerButtons() {
     const bool running = m_server.isRunning();
-    w.tabSetup->btnServerOpened->setVisible(running);
-    w.tabSetup->btnServerClosed->setVisible(!running);
-}
-
-void ServerController::SpeedButton1Click() {
-    const QSignalBlocker block(w.tabSetup->cbbTCPPortNo);
-    w.tabSetup->cbbTCPPortNo->clear();
-    w.tabSetup->cbbTCPPortNo->addItems(
-        LoggerServer::portChoices(loggerPortTexts(), m_state.clients.Default_Port));
-    m_justRefreshed = true;
-}
-
-void ServerController::cbbTCPPortNoChange(const QString& text) {
-    if (text != QStringLiteral("New") || !m_justRefreshed) return;
-    m_justRefreshed = false;
-    QStringList items;
-    for (int i = 0; i < w.tabSetup->cbbTCPPortNo->count(); ++i)
-        items << w.tabSetup->cbbTCPPortNo->itemText(i);
-    const QString port = LoggerServer::newPortChoice(items, m_state.clients.Default_Port);
-    const QSignalBlocker block(w.tabSetup->cbbTCPPortNo);
-    w.tabSetup->cbbTCPPortNo->addItem(port);
-    w.tabSetup->cbbTCPPortNo->setCurrentIndex(w.tabSetup->cbbTCPPortNo->count() - 1);
+    m_box.btnServerOpened->setVisible(running);
+    m_box.btnServerClosed->setVisible(!running);
 }
 
 void ServerController::tmrMonitoringTimer() {

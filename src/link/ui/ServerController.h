@@ -13,6 +13,9 @@ class TfLGX710_Main;
 namespace lgx::config {
 class DeviceTree;
 }
+namespace lgx::config::ui {
+class SetupAccess;
+}
 
 namespace lgx::link {
 class LoggerServer;
@@ -23,13 +26,16 @@ class FolderLock;
 
 namespace lgx::link::ui {
 
-// Wires the server box, the port choices and the connection display (tool-bar pictures, lamp,
-// tree pictures, blink during a clock read) to the logger server.
+class ServerBox;
+
+// Wires its server box and the connection display (tool-bar pictures, lamp, tree pictures, blink
+// during a clock read) to the logger server. A stop enables the node settings box again through
+// `config::ui::SetupAccess`.
 class ServerController : public QObject {
     Q_OBJECT
 public:
-    ServerController(app::ui::TfLGX710_Main& window, app::RunState& state, config::DeviceTree& tree,
-                     LoggerServer& server);
+    ServerController(app::ui::TfLGX710_Main& window, ServerBox& box, config::ui::SetupAccess& setup,
+                     app::RunState& state, config::DeviceTree& tree, LoggerServer& server);
     ~ServerController() override;
 
     std::function<void()> stopSchedule; // the stop handler also ends the schedule
@@ -37,8 +43,6 @@ public:
     void fillIPList();
     void ServerOpen();
     void stopHandler();
-    void SpeedButton1Click();
-    void cbbTCPPortNoChange(const QString& text);
     void tmrMonitoringTimer();
     void tmrConnectIngTimer();
     void showServerButtons();
@@ -46,13 +50,16 @@ public:
     void showSelectedConnection();
     // Port texts of the nodes without children, in tree order (node i uses DeviceInfo[i]).
     QStringList loggerPortTexts() const;
+    // The address the server listens on (the box's choice).
+    QString address() const;
 
 private:
-    app::ui::TfLGX710_Main& w;
+    app::ui::TfLGX710_Main& w; // its tool bar and timers
+    ServerBox& m_box;
+    config::ui::SetupAccess& m_setup;
     app::RunState& m_state;
     config::DeviceTree& m_tree;
     LoggerServer& m_server;
-    bool m_justRefreshed = false;
     // Held while this window collects the folder; a collector holding it keeps the server off.
     std::unique_ptr<journal::FolderLock> m_folderLock;
 };

@@ -6,6 +6,7 @@
 #include "app/ui/Pictures.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -128,6 +129,27 @@ TerminalPage::TerminalPage(app::RunState& state, QWidget* parent) : QWidget(pare
     mmoRxTemp = new PaneView(&state.panes.mmoRxTemp, tab);
     body->addWidget(mmoRxTemp, 1);
     outer->addLayout(body, 1);
+}
+
+QString TerminalPage::port() const {
+    return cbbPortno->currentText();
+}
+
+void TerminalPage::setPort(const QString& text) {
+    cbbPortno->setEditText(text);
+}
+
+QString TerminalPage::baud() const {
+    return cbbBaudrate->currentText();
+}
+
+void TerminalPage::setBaud(const QString& text) {
+    cbbBaudrate->setEditText(text);
+}
+
+void TerminalPage::setSerialEnabled(bool enabled) {
+    cbbPortno->setEnabled(enabled);
+    cbbBaudrate->setEnabled(enabled);
 }
 
 } // namespace lgx::link::ui

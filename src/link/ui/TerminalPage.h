@@ -1,4 +1,6 @@
 #pragma once
+#include "config/ui/SerialBox.h"
+
 #include <QWidget>
 #include <array>
 
@@ -19,12 +21,19 @@ class PaneView;
 
 namespace lgx::link::ui {
 
-// The terminal tab page ("tabTerminal"): the serial port box and speed (the setup panel reads
-// them too), the nine send lines, the command builders and the pane terminal replies go to.
-class TerminalPage : public QWidget {
+// The terminal tab page ("tabTerminal"): the serial port box and speed (the setup controller
+// reads and fills them as `config::ui::SerialBox`), the nine send lines, the command builders and
+// the pane terminal replies go to.
+class TerminalPage : public QWidget, public config::ui::SerialBox {
     Q_OBJECT
 public:
     TerminalPage(app::RunState& state, QWidget* parent);
+
+    QString port() const override;
+    void setPort(const QString& text) override;
+    QString baud() const override;
+    void setBaud(const QString& text) override;
+    void setSerialEnabled(bool enabled) override;
 
     QComboBox* cbbPortno;
     QToolButton* btnComSearch;
