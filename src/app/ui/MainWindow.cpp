@@ -204,7 +204,7 @@ void TfLGX710_Main::wireShell() {
     tmrScheduleMaster.setInterval(1000);
     tmrKVXCal.setInterval(5000);
     connect(&tmrNow, &QTimer::timeout, this, [this] {
-        tabSetup->lbeNow->setText(common::TimeSource::nowText(QStringLiteral("hh:mm:ss")));
+        tabSetup->showTime(common::TimeSource::nowText(QStringLiteral("hh:mm:ss")));
     });
     tmrNow.start();
 
@@ -249,7 +249,7 @@ void TfLGX710_Main::showTab(QWidget* tab) {
 void TfLGX710_Main::onTabShown(int position) {
     switch (position) {
     case SetupTab:
-        tabSetup->grbKVXSetting->writeOffsetHeaders();
+        tabSetup->shown();
         m_state.exchange.RxTypeIndex = SetupTab;
         break;
     case TerminalTab:
@@ -295,7 +295,6 @@ void TfLGX710_Main::FormShow() {
     try {
         m_state.refreshNowYear();
         if (hooks.fillIPList) hooks.fillIPList();
-        tabSetup->mmoSetting->move(-500, tabSetup->mmoSetting->y());
         m_state.Version = windowTitle();
         m_state.nodes.Selected_index = -1;
         lbeDeviceInfo->clear();

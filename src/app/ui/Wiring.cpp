@@ -37,9 +37,10 @@ struct Wiring::Parts {
     Parts(TfLGX710_Main& window, RunState& state)
         : setup(window, *window.tabSetup, *window.tabTerminal, state, tree), server(state),
           servers(window, *window.serverBox, *window.tabSetup, state, tree, server), serial(state),
-          sender(state, &serial), terminal(window, state, serial, sender), clock(state),
-          clockButtons(window, tree, server, clock), kvx(*window.tabKVX, &server), files(state),
-          program(state, files), progButtons(*window.tabProg, state, program, files),
+          sender(state, &serial), terminal(window, *window.tabTerminal, state, serial, sender),
+          clock(state), clockButtons(window, *window.tabProg, tree, server, clock),
+          kvx(*window.tabKVX, &server), files(state), program(state, files),
+          progButtons(*window.tabProg, state, program, files),
           download(*window.tabDownload, state, files),
           schedule(
               state, server, files, [this] { return servers.address(); },

@@ -126,12 +126,20 @@ SetupPage::SetupPage(QWidget* serverBox, QWidget* parent) : QWidget(parent) {
     lbeNow->setFont(clock);
     lbeNow->setGeometry(8, 420, 400, 80);
     mmoSetting = named<QPlainTextEdit>(QStringLiteral("mmoSetting"), tab);
-    mmoSetting->setGeometry(0, 520, 100, 40);
+    mmoSetting->setGeometry(-500, 520, 100, 40); // kept off the page: it only holds text
     mmoSetting->setVisible(false);
 }
 
 void SetupPage::setSetupEnabled(bool enabled) {
     grbSetup->setEnabled(enabled);
+}
+
+void SetupPage::shown() {
+    grbKVXSetting->writeOffsetHeaders();
+}
+
+void SetupPage::showTime(const QString& text) {
+    lbeNow->setText(text);
 }
 
 void SetupPage::placeScheduleBox(QWidget* box) {

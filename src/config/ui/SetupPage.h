@@ -31,6 +31,9 @@ public:
     void setSetupEnabled(bool enabled) override;
     // The schedule button and state group, placed below the clock.
     void placeScheduleBox(QWidget* box);
+    // Each time the tab comes to the front.
+    void shown();
+    void showTime(const QString& text); // the large clock
 
     QGroupBox* grbSetup;
     QComboBox* clbLogID;

@@ -29,44 +29,40 @@ void fill(QComboBox* box, const QStringList& items, const QString& text) {
 }
 } // namespace
 
-TerminalController::TerminalController(app::ui::TfLGX710_Main& window, app::RunState& state,
-                                       SerialLink& serial, TerminalSender& sender)
-    : QObject(&window), w(window), m_state(state), m_serial(serial), m_sender(sender) {
+TerminalController::TerminalController(app::ui::TfLGX710_Main& window, TerminalPage& page,
+                                       app::RunState& state, SerialLink& serial,
+                                       TerminalSender& sender)
+    : QObject(&window), w(window), m_page(page), m_state(state), m_serial(serial),
+      m_sender(sender) {
     using TC = TerminalCommands;
-    fill(w.tabTerminal->cbbChNo, TC::cbbChNo(), QStringLiteral("1"));
-    fill(w.tabTerminal->cbbMulti, TC::cbbMulti(), QStringLiteral("D"));
-    fill(w.tabTerminal->cbbSensorType, TC::cbbSensorType(), TC::cbbSensorType().value(0));
-    fill(w.tabTerminal->cbbWaitTime, TC::cbbWaitTime(), TC::kDefaultWaitTime);
-    fill(w.tabTerminal->cbbVWMode, TC::cbbVWMode(), QString());
-    fill(w.tabTerminal->cbbRUVOcommand, TC::cbbRUVOcommand(), TC::cbbRUVOcommand().value(0));
-    fill(w.tabTerminal->cbbSendKVXID, TC::cbbSendKVXID(), TC::cbbSendKVXID().value(0));
-    fill(w.tabTerminal->cbbSDCardCmd, TC::cbbSDCardCmd(), TC::cbbSDCardCmd().value(0));
+    fill(m_page.cbbChNo, TC::cbbChNo(), QStringLiteral("1"));
+    fill(m_page.cbbMulti, TC::cbbMulti(), QStringLiteral("D"));
+    fill(m_page.cbbSensorType, TC::cbbSensorType(), TC::cbbSensorType().value(0));
+    fill(m_page.cbbWaitTime, TC::cbbWaitTime(), TC::kDefaultWaitTime);
+    fill(m_page.cbbVWMode, TC::cbbVWMode(), QString());
+    fill(m_page.cbbRUVOcommand, TC::cbbRUVOcommand(), TC::cbbRUVOcommand().value(0));
+    fill(m_page.cbbSendKVXID, TC::cbbSendKVXID(), TC::cbbSendKVXID().value(0));
+    fill(m_page.cbbSDCardCmd, TC::cbbSDCardCmd(), TC::cbbSDCardCmd().value(0));
 
-    connect(w.tabTerminal->btnComSearch, &QToolButton::clicked, this,
-            &TerminalController::ComPortSearch);
-    connect(w.tabTerminal->btnComOpen, &QPushButton::clicked, this,
-            &TerminalController::btnComOpenClick);
-    connect(w.tabTerminal->SpeedButton15, &QPushButton::clicked, this,
+    connect(m_page.btnComSearch, &QToolButton::clicked, this, &TerminalController::ComPortSearch);
+    connect(m_page.btnComOpen, &QPushButton::clicked, this, &TerminalController::btnComOpenClick);
+    connect(m_page.SpeedButton15, &QPushButton::clicked, this,
             [this] { m_state.panes.mmoRxTemp.clear(); });
     for (int n = 1; n <= 9; ++n)
-        connect(w.tabTerminal->btnTMLSend[n - 1], &QPushButton::clicked, this,
-                [this, n] { sendLine(n); });
-    connect(w.tabTerminal->Button11, &QPushButton::clicked, this,
-            &TerminalController::Button11Click);
-    connect(w.tabTerminal->Button12, &QPushButton::clicked, this,
-            &TerminalController::Button12Click);
-    connect(w.tabTerminal->Button13, &QPushButton::clicked, this,
-            &TerminalController::Button13Click);
-    connect(w.tabTerminal->cbbSensorType, &QComboBox::currentTextChanged, this,
+        connect(m_page.btnTMLSend[n - 1], &QPushButton::clicked, this, [this, n] { sendLine(n); });
+    connect(m_page.Button11, &QPushButton::clicked, this, &TerminalController::Button11Click);
+    connect(m_page.Button12, &QPushButton::clicked, this, &TerminalController::Button12Click);
+    connect(m_page.Button13, &QPushButton::clicked, this, &TerminalController::Button13Click);
+    connect(m_page.cbbSensorType, &QComboBox::currentTextChanged, this,
             [this](const QString& type) {
-                w.tabTerminal->cbbVWMode->setEditText(
-                    TerminalCommands::vwModeFor(type, w.tabTerminal->cbbVWMode->currentText()));
+                m_page.cbbVWMode->setEditText(
+                    TerminalCommands::vwModeFor(type, m_page.cbbVWMode->currentText()));
             });
     connect(&m_sender, &TerminalSender::senderCountChanged, this, [this](int count, int total) {
-        w.tabTerminal->LB_SenderCount->setText(QStringLiteral("%1/%2").arg(count).arg(total));
+        m_page.LB_SenderCount->setText(QStringLiteral("%1/%2").arg(count).arg(total));
     });
     connect(&m_serial, &SerialLink::portLost, this,
-            [this] { w.tabTerminal->btnComOpen->setText(QStringLiteral("ComOpen")); });
+            [this] { m_page.btnComOpen->setText(QStringLiteral("ComOpen")); });
     w.hooks.openTerminal = [this] { OpenTerminal(); };
     w.hooks.saveTerminal = [this] { SaveTerminal(); };
 }
@@ -78,43 +74,43 @@ QString TerminalController::selectedLogId() const {
 }
 
 void TerminalController::ComPortSearch() {
-    w.tabTerminal->cbbPortno->clear();
-    w.tabTerminal->cbbPortno->addItems(SerialLink::ComPortSearch());
-    w.tabTerminal->cbbPortno->setCurrentIndex(0);
+    m_page.cbbPortno->clear();
+    m_page.cbbPortno->addItems(SerialLink::ComPortSearch());
+    m_page.cbbPortno->setCurrentIndex(0);
 }
 
 void TerminalController::btnComOpenClick() {
     if (m_serial.isOpen()) {
         m_serial.close();
-        w.tabTerminal->btnComOpen->setText(QStringLiteral("ComOpen"));
+        m_page.btnComOpen->setText(QStringLiteral("ComOpen"));
         return;
     }
-    const int rate = common::StrToIntDef(w.tabTerminal->cbbBaudrate->currentText(), -1);
+    const int rate = common::StrToIntDef(m_page.cbbBaudrate->currentText(), -1);
     if (rate < 0) return;
-    if (!m_serial.TCP_ComportOpen(w.tabTerminal->cbbPortno->currentText(), rate)) return;
-    w.tabTerminal->rdbComTerminal->setChecked(true);
-    w.tabTerminal->btnComOpen->setText(QStringLiteral("ComClose"));
+    if (!m_serial.TCP_ComportOpen(m_page.cbbPortno->currentText(), rate)) return;
+    m_page.rdbComTerminal->setChecked(true);
+    m_page.btnComOpen->setText(QStringLiteral("ComClose"));
 }
 
 void TerminalController::sendLine(int n) {
     m_state.Start_flg();
     m_state.exchange.RxTypeIndex = w.PageControl1->currentIndex();
-    const QString text = w.tabTerminal->edtSend[n - 1]->text();
-    const bool crlf = w.tabTerminal->ckbCRLF[n - 1]->isChecked();
-    m_sender.ED_SenderCount = w.tabTerminal->ED_SenderCount->text();
-    m_sender.Ed_Interval = w.tabTerminal->Ed_Interval->text();
-    if (w.tabTerminal->rdbComTerminal->isChecked())
+    const QString text = m_page.edtSend[n - 1]->text();
+    const bool crlf = m_page.ckbCRLF[n - 1]->isChecked();
+    m_sender.ED_SenderCount = m_page.ED_SenderCount->text();
+    m_sender.Ed_Interval = m_page.Ed_Interval->text();
+    if (m_page.rdbComTerminal->isChecked())
         m_sender.TerminalSendmessage(text, crlf, crlf);
-    else if (w.tabTerminal->rdbTCPTerminal->isChecked())
+    else if (m_page.rdbTCPTerminal->isChecked())
         m_sender.TCPSendmessage(text, crlf, crlf);
 }
 
 void TerminalController::sendBuilt(const QString& line) {
-    m_sender.ED_SenderCount = w.tabTerminal->ED_SenderCount->text();
-    m_sender.Ed_Interval = w.tabTerminal->Ed_Interval->text();
-    if (w.tabTerminal->rdbComTerminal->isChecked())
+    m_sender.ED_SenderCount = m_page.ED_SenderCount->text();
+    m_sender.Ed_Interval = m_page.Ed_Interval->text();
+    if (m_page.rdbComTerminal->isChecked())
         m_sender.TerminalSendmessage(line, true, true);
-    else if (w.tabTerminal->rdbTCPTerminal->isChecked())
+    else if (m_page.rdbTCPTerminal->isChecked())
         m_sender.TCPSendmessage(line, true, true);
 }
 
@@ -122,29 +118,28 @@ void TerminalController::Button11Click() {
     m_state.Start_flg();
     m_state.exchange.RxTypeIndex = w.PageControl1->currentIndex();
     sendBuilt(TerminalCommands::channelRequest(
-        selectedLogId(), w.tabTerminal->cbbChNo->currentText(),
-        w.tabTerminal->cbbMulti->currentText(), w.tabTerminal->cbbSensorType->currentText(),
-        w.tabTerminal->cbbWaitTime->currentText(), w.tabTerminal->cbbVWMode->currentText()));
+        selectedLogId(), m_page.cbbChNo->currentText(), m_page.cbbMulti->currentText(),
+        m_page.cbbSensorType->currentText(), m_page.cbbWaitTime->currentText(),
+        m_page.cbbVWMode->currentText()));
 }
 
 void TerminalController::Button12Click() {
     m_state.Start_flg();
     m_state.exchange.RxTypeIndex = w.PageControl1->currentIndex();
-    sendBuilt(TerminalCommands::loggerCommand(w.tabTerminal->cbbRUVOcommand->currentText(),
-                                              selectedLogId()));
+    sendBuilt(
+        TerminalCommands::loggerCommand(m_page.cbbRUVOcommand->currentText(), selectedLogId()));
 }
 
 void TerminalController::Button13Click() {
     m_state.Start_flg();
     m_state.exchange.RxTypeIndex = w.PageControl1->currentIndex();
-    sendBuilt(TerminalCommands::kvxSensorRequest(selectedLogId(),
-                                                 w.tabTerminal->cbbSendKVXID->currentText(),
-                                                 w.tabTerminal->cbbSDCardCmd->currentText()));
+    sendBuilt(TerminalCommands::kvxSensorRequest(
+        selectedLogId(), m_page.cbbSendKVXID->currentText(), m_page.cbbSDCardCmd->currentText()));
 }
 
 void TerminalController::SaveTerminal() {
     QStringList lines;
-    for (QLineEdit* e : w.tabTerminal->edtSend)
+    for (QLineEdit* e : m_page.edtSend)
         lines << e->text();
     TerminalStore::SaveTerminal(lines);
 }
@@ -153,7 +148,7 @@ void TerminalController::OpenTerminal() {
     m_state.panes.mmoRxTemp.clear();
     const QStringList lines = TerminalStore::OpenTerminal();
     for (int i = 0; i < lines.size() && i < 9; ++i)
-        w.tabTerminal->edtSend[i]->setText(lines.at(i));
+        m_page.edtSend[i]->setText(lines.at(i));
     m_state.panes.mmoRxTemp.clear();
 }
 

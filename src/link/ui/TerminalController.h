@@ -15,12 +15,15 @@ class TerminalSender;
 
 namespace lgx::link::ui {
 
-// Wires the terminal tab: serial port box, the nine send lines, the three builders, the reply pane.
+class TerminalPage;
+
+// Wires the terminal page: serial port box, the nine send lines, the three builders, the reply
+// pane. The window gives the tab shown (where replies are routed) and the start-up/close steps.
 class TerminalController : public QObject {
     Q_OBJECT
 public:
-    TerminalController(app::ui::TfLGX710_Main& window, app::RunState& state, SerialLink& serial,
-                       TerminalSender& sender);
+    TerminalController(app::ui::TfLGX710_Main& window, TerminalPage& page, app::RunState& state,
+                       SerialLink& serial, TerminalSender& sender);
 
     void btnComOpenClick();
     void ComPortSearch();
@@ -37,6 +40,7 @@ private:
     void sendBuilt(const QString& line);
 
     app::ui::TfLGX710_Main& w;
+    TerminalPage& m_page;
     app::RunState& m_state;
     SerialLink& m_serial;
     TerminalSender& m_sender;

@@ -11,11 +11,12 @@
 
 namespace lgx::logger::ui {
 
-ClockButtons::ClockButtons(app::ui::TfLGX710_Main& window, const config::DeviceTree& tree,
-                           const link::LoggerServer& server, ClockController& clock)
+ClockButtons::ClockButtons(app::ui::TfLGX710_Main& window, ProgPage& prog,
+                           const config::DeviceTree& tree, const link::LoggerServer& server,
+                           ClockController& clock)
     : QObject(&window), w(window), m_tree(tree), m_server(server), m_clock(clock) {
     connect(w.btnConnectTap, &QPushButton::clicked, this, &ClockButtons::btnConnectTapClick);
-    connect(w.tabProg->Btn_TiemSet, &QPushButton::clicked, this, &ClockButtons::Btn_TiemSetClick);
+    connect(prog.Btn_TiemSet, &QPushButton::clicked, this, &ClockButtons::Btn_TiemSetClick);
     connect(&m_clock, &ClockController::blinkStart, this, [this] { w.tmrConnectIng.start(); });
     connect(&m_clock, &ClockController::blinkStop, this, [this] { w.tmrConnectIng.stop(); });
     connect(&m_clock, &ClockController::monitoringRequested, this,

@@ -17,11 +17,13 @@ class ClockController;
 
 namespace lgx::logger::ui {
 
+class ProgPage;
+
 // Wires the tool-bar "로거시간" button and the PROG tab "시간설정" button to the clock commands.
 class ClockButtons : public QObject {
     Q_OBJECT
 public:
-    ClockButtons(app::ui::TfLGX710_Main& window, const config::DeviceTree& tree,
+    ClockButtons(app::ui::TfLGX710_Main& window, ProgPage& prog, const config::DeviceTree& tree,
                  const link::LoggerServer& server, ClockController& clock);
 
     void btnConnectTapClick();
