@@ -254,6 +254,35 @@ private slots:
         QCOMPARE(rig->state.clients.Default_Port, base);
     }
 
+    void theServerAndScheduleBoxesSitOnTheSetupPageClearOfTheNodeSettings() {
+        auto& w = rig->w();
+        auto* schedule = w.tabSetup->findChild<QWidget*>(QStringLiteral("ScheduleBox"));
+        QVERIFY(schedule);
+        QCOMPARE(w.serverBox->parentWidget(), w.tabSetup);
+        QCOMPARE(w.serverBox->objectName(), QStringLiteral("grbServer"));
+        QCOMPARE(w.serverBox->title(), QStringLiteral("Server"));
+        QVERIFY(w.serverBox->isVisible() && schedule->isVisible());
+        const QRect setup = w.tabSetup->grbSetup->geometry();
+        QVERIFY(!w.serverBox->geometry().intersects(setup));
+        for (QWidget* other :
+             {static_cast<QWidget*>(w.tabSetup->grbSetup),
+              static_cast<QWidget*>(w.tabSetup->lbeNow), static_cast<QWidget*>(w.serverBox)})
+            QVERIFY2(!schedule->geometry().intersects(other->geometry()),
+                     qPrintable(other->objectName()));
+        // The captions name their boxes, and Tab goes on from Apply into the server box.
+        for (auto [caption, box] : {std::pair{QStringLiteral("Port"), w.serverBox->cbbPortList},
+                                    std::pair{QStringLiteral("IP"), w.serverBox->cbbIPList}}) {
+            QLabel* label = nullptr;
+            for (QLabel* l : w.serverBox->findChildren<QLabel*>())
+                if (l->text() == caption) label = l;
+            QVERIFY2(label && label->buddy() == box, qPrintable(caption));
+        }
+        QWidget* next = w.tabSetup->btnApply->nextInFocusChain();
+        while (next && !(next->focusPolicy() & Qt::TabFocus))
+            next = next->nextInFocusChain();
+        QCOMPARE(next, static_cast<QWidget*>(w.serverBox->cbbPortList));
+    }
+
     void pickingABoundPortAfterAStartMakesItTheBase() {
         auto& w = rig->w();
         QVERIFY(rig->startServer());
