@@ -247,7 +247,7 @@ void TfLGX710_Main::onTabShown(int position) {
     switch (position) {
     case SetupTab:
         tabSetup->grbKVXSetting->writeOffsetHeaders();
-        m_state.exchange.RxTypeIndex = SetupTab;
+        if (!hooks.runActive || !hooks.runActive()) m_state.exchange.RxTypeIndex = SetupTab;
         break;
     case TerminalTab:
         m_state.refreshNowYear();

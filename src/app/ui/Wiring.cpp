@@ -2,6 +2,7 @@
 
 #include "app/RunState.h"
 #include "app/ui/MainWindow.h"
+#include "common/TimeSource.h"
 #include "config/DeviceTree.h"
 #include "config/ui/DeviceSetupController.h"
 #include "kvx/ui/KvxController.h"
@@ -9,6 +10,7 @@
 #include "download/ui/DownloadController.h"
 #include "download/ui/ScheduleController.h"
 #include "journal/CollectionJournal.h"
+#include "journal/StaleMarks.h"
 #include "journal/ui/JournalWindow.h"
 #include "link/ConnectionDisplay.h"
 #include "kvx/KvxCalTimer.h"
@@ -58,6 +60,13 @@ struct Wiring::Parts {
         recorder.open();
         QObject::connect(&schedule.schedule().run(), &download::ScheduleRun::visitFinished,
                          &recorder, &journal::CollectionJournal::record);
+        QObject::connect(&download.manual(), &download::ManualDownload::visitFinished, &recorder,
+                         &journal::CollectionJournal::record);
+        QObject::connect(&recorder, &journal::CollectionJournal::recorded, &window,
+                         [this] { staleMarks.invalidate(); });
+        QObject::connect(&window.tmrMonitoring, &QTimer::timeout, &window, [this, &state] {
+            staleMarks.apply(tree, state.nodes.DeviceInfo, common::TimeSource::now());
+        });
         setup.portApplied = [this](int port) { server.addBinding(port); };
         setup.showServerState = [this] { servers.showServerButtons(); };
         setup.nodeClicked = [this] { kvxPanel.showSelected(); };
@@ -109,7 +118,8 @@ struct Wiring::Parts {
     download::ui::DownloadController download;
     download::ui::ScheduleController schedule;
     journal::ui::JournalWindow* journal; // owned by the window
-    journal::CollectionJournal recorder; // every visit of the window's schedule
+    journal::CollectionJournal recorder; // every visit of the window's schedule and downloads
+    journal::StaleMarks staleMarks{recorder};
     kvx::KvxCalTimer kvxTimer; // tmrKVXCal
     kvx::ui::KvxGroupController kvxPanel;
 };
@@ -117,9 +127,15 @@ struct Wiring::Parts {
 Wiring::Wiring(TfLGX710_Main& window, RunState& state)
     : m_parts(std::make_unique<Parts>(window, state)) {
     auto& schedule = m_parts->schedule;
-    m_parts->download.refused = [&schedule] { return schedule.refuseOperatorCommand(); };
+    const auto refused = [&schedule] { return schedule.refuseOperatorCommand(); };
+    m_parts->download.refused = refused;
+    m_parts->progButtons.refused = refused;
+    m_parts->terminal.refused = refused;
+    m_parts->clockButtons.refused = refused;
+    m_parts->kvx.refused = refused;
     m_parts->servers.stopSchedule = [&schedule] { schedule.schedule().serverStopped(); };
     window.hooks.scheduleRunning = [&schedule] { return schedule.schedule().isOn(); };
+    window.hooks.runActive = [&schedule] { return schedule.schedule().isRunning(); };
     window.hooks.stopSchedule = [&schedule] { schedule.schedule().stopAll(); };
     QObject::connect(&schedule, &download::ui::ScheduleController::setupEnabledChanged,
                      window.tabSetup->grbSetup, &QWidget::setEnabled);

@@ -97,6 +97,7 @@ void TerminalController::btnComOpenClick() {
 }
 
 void TerminalController::sendLine(int n) {
+    if (refusedNow()) return;
     m_state.Start_flg();
     m_state.exchange.RxTypeIndex = w.PageControl1->currentIndex();
     const QString text = w.tabTerminal->edtSend[n - 1]->text();
@@ -119,6 +120,7 @@ void TerminalController::sendBuilt(const QString& line) {
 }
 
 void TerminalController::Button11Click() {
+    if (refusedNow()) return;
     m_state.Start_flg();
     m_state.exchange.RxTypeIndex = w.PageControl1->currentIndex();
     sendBuilt(TerminalCommands::channelRequest(
@@ -128,6 +130,7 @@ void TerminalController::Button11Click() {
 }
 
 void TerminalController::Button12Click() {
+    if (refusedNow()) return;
     m_state.Start_flg();
     m_state.exchange.RxTypeIndex = w.PageControl1->currentIndex();
     sendBuilt(TerminalCommands::loggerCommand(w.tabTerminal->cbbRUVOcommand->currentText(),
@@ -135,6 +138,7 @@ void TerminalController::Button12Click() {
 }
 
 void TerminalController::Button13Click() {
+    if (refusedNow()) return;
     m_state.Start_flg();
     m_state.exchange.RxTypeIndex = w.PageControl1->currentIndex();
     sendBuilt(TerminalCommands::kvxSensorRequest(selectedLogId(),

@@ -23,6 +23,7 @@ ClockButtons::ClockButtons(app::ui::TfLGX710_Main& window, const config::DeviceT
 }
 
 void ClockButtons::btnConnectTapClick() {
+    if (refused && refused()) return;
     const int selected = w.state().nodes.Selected_index;
     const config::DeviceNode* node = m_tree.nodeAt(selected);
     if (!node) return;
@@ -30,6 +31,7 @@ void ClockButtons::btnConnectTapClick() {
 }
 
 void ClockButtons::Btn_TiemSetClick() {
+    if (refused && refused()) return;
     m_clock.setSelected(w.state().nodes.Selected_index, w.PageControl1->currentIndex());
 }
 
