@@ -16,8 +16,8 @@ class CollectionJournal;
 // The stale marks of the device tree: a scheduled logger not heard (a complete read in the
 // journal) for more than two of its intervals is marked, with the reason as its note; any other
 // node is not. The captions are never touched. The heard times are read from the journal in one
-// query, at most once a minute or after a visit was recorded, so the monitoring tick that calls
-// apply stays cheap; another process (a collector) writing the journal shows within the minute.
+// query, at most once a minute or after a visit was recorded, so the window's timer tick that
+// calls apply stays cheap; another process (a collector) writing the journal shows within the minute.
 class StaleMarks {
 public:
     explicit StaleMarks(const CollectionJournal& journal) : m_journal(journal) {}

@@ -81,7 +81,7 @@ private slots:
         }
         // LoggerA is collected every 30 minutes; LoggerB is not scheduled.
         rig.state.nodes.DeviceInfo[test::WindowRig::kLoggerA].ScheduleSet.SchDown = true;
-        QVERIFY(rig.startServer()); // the monitoring timer runs with the server
+        // No server needed: a window on a folder a collector holds shows the marks too.
 
         const auto stale = [&rig](int node) {
             return rig.item(node).data(config::DeviceTreeModel::StaleRole).toBool();

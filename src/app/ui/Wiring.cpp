@@ -64,7 +64,9 @@ struct Wiring::Parts {
                          &journal::CollectionJournal::record);
         QObject::connect(&recorder, &journal::CollectionJournal::recorded, &window,
                          [this] { staleMarks.invalidate(); });
-        QObject::connect(&window.tmrMonitoring, &QTimer::timeout, &window, [this, &state] {
+        // The clock display's timer runs from start-up, also on a folder a collector holds (where
+        // the monitoring timer never starts); the marks read the journal once a minute at most.
+        QObject::connect(&window.tmrNow, &QTimer::timeout, &window, [this, &state] {
             staleMarks.apply(tree, state.nodes.DeviceInfo, common::TimeSource::now());
         });
         setup.portApplied = [this](int port) { server.addBinding(port); };
