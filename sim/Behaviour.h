@@ -19,7 +19,10 @@ struct Behaviour {
     int pauseAfterLines = -1;
     int pauseMs = 0;
     int dropAfterLines = -1; // after this many reply lines the connection drops; -1: never
-    bool echo = false;           // the command line comes back before its reply
+    bool echo = false;       // the command line comes back before its reply
+    // The answer's last line goes out without its CR LF, as a logger file read ends when the
+    // file's last line has no line end (its announced size is set apart).
+    bool lastLineOpen = false;
 };
 
 } // namespace lgx::sim

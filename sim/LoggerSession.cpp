@@ -30,6 +30,7 @@ Response LoggerSession::receive(const QString& line) {
         m_ignored.clear(); // a third send counts as a first one again
     }
     response.lines = answerAs(behaviour, line);
+    response.openEnd = behaviour.lastLineOpen;
     splitAnswer(response, behaviour);
     return response;
 }
@@ -42,10 +43,11 @@ void LoggerSession::splitAnswer(Response& response, const Behaviour& behaviour) 
     }
     const int pauseAfter = behaviour.pauseAfterLines;
     if (pauseAfter < 0 || lines.size() <= pauseAfter) return;
-    response.then = {
-        ResponsePart{lines.mid(pauseAfter), m_script.scaled(behaviour.pauseMs), response.drop}};
+    response.then = {ResponsePart{lines.mid(pauseAfter), m_script.scaled(behaviour.pauseMs),
+                                  response.drop, response.openEnd}};
     lines = lines.first(pauseAfter);
     response.drop = false;
+    response.openEnd = false;
 }
 
 QStringList LoggerSession::answerAs(const Behaviour& behaviour, const QString& line) {

@@ -12,11 +12,13 @@ struct ResponsePart {
     QStringList lines;
     int delayMs = 0;
     bool drop = false;
+    bool openEnd = false; // the last line goes out without CR LF
 };
 struct Response {
     QStringList lines;
     int delayMs = 0;
     bool drop = false;
+    bool openEnd = false; // the last line of the whole answer goes out without CR LF
     QList<ResponsePart> then;
 };
 

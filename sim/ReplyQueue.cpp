@@ -28,11 +28,16 @@ QByteArray ReplyQueue::encode(const QStringList& lines) {
 void ReplyQueue::push(const Response& response) {
     qint64 due = m_clock.elapsed() + response.delayMs;
     if (!m_items.empty()) due = qMax(due, m_items.back().due);
+    const auto bytesOf = [](const QStringList& lines, bool openEnd) {
+        QByteArray bytes = encode(lines);
+        if (openEnd && !lines.isEmpty()) bytes.chop(2);
+        return bytes;
+    };
     if (!response.lines.isEmpty() || response.drop)
-        m_items.push_back({due, encode(response.lines), response.drop});
+        m_items.push_back({due, bytesOf(response.lines, response.openEnd), response.drop});
     for (const ResponsePart& part : response.then) {
         due += part.delayMs;
-        m_items.push_back({due, encode(part.lines), part.drop});
+        m_items.push_back({due, bytesOf(part.lines, part.openEnd), part.drop});
     }
     if (!m_items.empty() && !m_timer.isActive())
         m_timer.start(int(qMax<qint64>(0, m_items.front().due - m_clock.elapsed())));

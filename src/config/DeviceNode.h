@@ -13,9 +13,11 @@ class DeviceNode {
 public:
     using List = std::vector<std::unique_ptr<DeviceNode>>;
 
-    QString text;    // shown in the tree
-    Setup data;      // the node's own record; Apply replaces it
-    int picture = 1; // the tree picture: 1 logger not connected, 2 connected, 3 site
+    QString text;       // shown in the tree
+    Setup data;         // the node's own record; Apply replaces it
+    int picture = 1;    // the tree picture: 1 logger not connected, 2 connected, 3 site
+    bool stale = false; // a scheduled logger not heard for too long (its picture is marked)
+    QString staleNote;  // why, for the tree's tooltip
     DeviceNode* parent = nullptr;
     List children;
 

@@ -109,6 +109,14 @@ void DeviceTree::setPicture(DeviceNode* node, int picture) {
     emit pictureChanged(node);
 }
 
+void DeviceTree::setStale(DeviceNode* node, bool stale, const QString& note) {
+    const QString text = stale ? note : QString();
+    if (!node || (node->stale == stale && node->staleNote == text)) return;
+    node->stale = stale;
+    node->staleNote = text;
+    emit pictureChanged(node);
+}
+
 // ---- the node table and the file
 
 void rebuildSlot(const DeviceTree& tree, DeviceTable& table, int k) {

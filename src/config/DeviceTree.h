@@ -36,6 +36,8 @@ public:
     // The node's tree picture (1 logger not connected, 2 connected, 3 site); a node gets 1 when
     // it is added, its parent 3.
     void setPicture(DeviceNode* node, int picture);
+    // The stale mark of a logger and its note (the caption stays as it is).
+    void setStale(DeviceNode* node, bool stale, const QString& note = {});
 
     // Calls f(DeviceNode*) for every node in depth-first order; f must not change the structure.
     template <class F> void forEach(F&& f) const {

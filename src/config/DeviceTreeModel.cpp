@@ -57,6 +57,10 @@ QVariant DeviceTreeModel::data(const QModelIndex& index, int role) const {
         return node->text;
     case PictureRole:
         return node->picture;
+    case StaleRole:
+        return node->stale;
+    case Qt::ToolTipRole:
+        return node->stale ? QVariant(node->staleNote) : QVariant();
     default:
         return {};
     }

@@ -6,14 +6,16 @@
 namespace lgx::config {
 
 // The device tree as the window's tree view shows it: one column, the node's text, its tree
-// picture in PictureRole (1 logger not connected, 2 connected, 3 site). The tree is the only
-// source of truth: an index addresses a node of the tree, and the model follows every change the
-// tree reports, so no view item can outlive its node. An edit in place does not change the text:
+// picture in PictureRole (1 logger not connected, 2 connected, 3 site), its stale mark in
+// StaleRole with the reason as tooltip. The tree is the only source of truth: an index addresses a
+// node of the tree, and the model follows every change the tree reports, so no view item can
+// outlive its node. An edit in place does not change the text:
 // it asks for a rename (renameRequested), which the setup controller takes or refuses.
 class DeviceTreeModel : public QAbstractItemModel {
     Q_OBJECT
 public:
     static constexpr int PictureRole = Qt::UserRole + 1;
+    static constexpr int StaleRole = Qt::UserRole + 2;
 
     explicit DeviceTreeModel(DeviceTree& tree, QObject* parent = nullptr);
 

@@ -66,19 +66,34 @@ QStringList DataFiles::mergeManual(const QStringList& first, const QStringList& 
     return merged;
 }
 
+bool DataFiles::isStatusLine(const QString& line) {
+    return line.contains(QLatin1String("SD"));
+}
+
+QStringList DataFiles::withoutStatusLines(const QStringList& lines) {
+    QStringList out;
+    out.reserve(lines.size());
+    for (const QString& line : lines)
+        if (!isStatusLine(line)) out << line;
+    return out;
+}
+
 bool DataFiles::UnionFileSave(const QStringList& first, const QStringList& second,
                               QStringList& merged) {
-    if (!second.isEmpty() && second.size() < first.size()) return false;
-    merged.reserve(merged.size() + first.size());
-    for (qsizetype i = 0; i < first.size(); ++i) {
-        if (first[i].contains(QLatin1String("SD"))) continue;
+    // A status line is written by the logger into one part only: pairing by position would join
+    // it (or the lines after it) with the wrong half of a measurement.
+    const QStringList data = withoutStatusLines(first);
+    const QStringList tails = withoutStatusLines(second);
+    if (!second.isEmpty() && tails.size() < data.size()) return false;
+    merged.reserve(merged.size() + data.size());
+    for (qsizetype i = 0; i < data.size(); ++i) {
         if (second.isEmpty()) {
-            merged << first[i];
+            merged << data[i];
             continue;
         }
-        QString line = first[i];
+        QString line = data[i];
         line.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-        merged << line + secondPartTail(second[i]);
+        merged << line + secondPartTail(tails[i]);
     }
     return true;
 }
@@ -130,8 +145,8 @@ bool DataFiles::FileSave(const QStringList& first, const QStringList& second, bo
     if (!UnionFileSave(first, second, merged)) {
         if (error)
             *error = QStringLiteral("second part short: %1 of %2 lines, nothing written")
-                         .arg(second.size())
-                         .arg(first.size());
+                         .arg(withoutStatusLines(second).size())
+                         .arg(withoutStatusLines(first).size());
         return false;
     }
     if (!UnionFileSaveNumberOne(merged, fileName1, savePath, append, error)) return false;

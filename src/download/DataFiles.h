@@ -23,13 +23,16 @@ public:
     static QStringList mergeManual(const QStringList& first, const QStringList& second,
                                    bool secondRead);
 
-    // The scheduled merge into `merged`: with a second part, first-part line i loses its CR/LF
-    // characters and takes second-part line i from the 18th character on; a first-part line that
-    // contains "SD" (a status line) is dropped. A second part with fewer lines than the first is a
-    // merge error: false, and `merged` must not be written, since the half-lines would be lost
-    // once the logger's files are deleted.
+    // The scheduled merge into `merged`: status lines (containing "SD") are dropped from both
+    // parts first; then, with a second part, first-part line i loses its CR/LF characters and
+    // takes second-part line i from the 18th character on. A second part with fewer (non-status)
+    // lines than the first is a merge error: false, and `merged` must not be written, since the
+    // half-lines would be lost once the logger's files are deleted.
     static bool UnionFileSave(const QStringList& first, const QStringList& second,
                               QStringList& merged);
+    // A logger status line ("SD" anywhere), not a measurement.
+    static bool isStatusLine(const QString& line);
+    static QStringList withoutStatusLines(const QStringList& lines);
 
     // The save folder on this platform: "\" separators become "/". Empty when `savePath` is empty.
     static QString folderPath(const QString& savePath);

@@ -1,6 +1,8 @@
 #include "download/ManualDownload.h"
 
 #include "app/RunState.h"
+#include "common/Text.h"
+#include "common/TimeSource.h"
 #include "download/DataFiles.h"
 #include "download/LoggerFileNames.h"
 #include "link/TerminalMode.h"
@@ -89,16 +91,17 @@ ManualDownload::Outcome ManualDownload::download(int node, bool recent) {
     if (!app::NodeTable::inRange(node)) return outcome;
     const config::Setup& setup = m_state.nodes.DeviceInfo[node];
     const int slot = m_state.clientSlot(node);
+    outcome.visit.start = common::TimeSource::now();
     m_state.exchange.ProgramCommand = -1;
     m_state.panes.mmoDown1.clear();
     m_state.panes.mmoDown2.clear();
     m_state.exchange.RxTypeIndex = kRouteLower;
     link::TCP_Terminal_Mode_Open(m_state, node, false);
     outcome.read = readBoth(node, recent);
+    const bool secondRead = outcome.read && setup.ScheduleSet.SensorNoCheck &&
+                            app::RunState::slotInRange(slot) &&
+                            m_state.clients.FileSizeChk[slot] > 0;
     if (outcome.read) {
-        const bool secondRead = setup.ScheduleSet.SensorNoCheck &&
-                                app::RunState::slotInRange(slot) &&
-                                m_state.clients.FileSizeChk[slot] > 0;
         const ManualSave save = ManualSave::run(DataFiles::fromWire(m_state.panes.mmoDown1.lines()),
                                                 DataFiles::fromWire(m_state.panes.mmoDown2.lines()),
                                                 secondRead, setup.SaveFileSet);
@@ -111,10 +114,47 @@ ManualDownload::Outcome ManualDownload::download(int node, bool recent) {
     } else {
         m_state.setStatus(3, failedText());
     }
+    noteVisit(outcome, node, recent, secondRead);
     m_state.exchange.RxTypeIndex = kRouteLower;
     link::TCP_Terminal_Mode_Close(m_state, node, false);
     m_files.setPgbDown(0);
+    outcome.visit.end = common::TimeSource::now();
+    emit visitFinished(outcome.visit);
     return outcome;
+}
+
+void ManualDownload::noteVisit(Outcome& outcome, int node, bool recent, bool secondRead) {
+    const config::Setup& setup = m_state.nodes.DeviceInfo[node];
+    Visit& v = outcome.visit;
+    v.node = node;
+    v.logger = setup.DeviceSet.DeviceName;
+    v.logId = setup.DeviceSet.LogID;
+    v.port = common::StrToIntDef(setup.ModemSet.CallCMD, 0);
+    v.manual = true;
+    v.heard = outcome.read;
+    if (outcome.read) {
+        QStringList lines = m_state.panes.mmoDown1.lines();
+        if (secondRead) lines += m_state.panes.mmoDown2.lines();
+        v.linesRead = int(lines.size());
+        for (const QString& line : lines)
+            v.bytesRead += line.size() + 2;
+    }
+    if (outcome.saved) {
+        v.outcome = Visit::Outcome::Saved;
+        // No name, no file: a download that wrote nothing saved no line.
+        v.linesSaved =
+            outcome.statusTexts.isEmpty() ? 0 : int(m_state.panes.mmoDown1.lines().size());
+        v.reason = QStringLiteral("manual download: files kept on the logger");
+    } else if (outcome.read) {
+        v.outcome = Visit::Outcome::SaveFailed;
+        v.reason = outcome.error;
+    } else {
+        const bool connected = m_state.slotConnected(m_state.clientSlot(node));
+        v.outcome = connected ? Visit::Outcome::NoAnswer : Visit::Outcome::LinkLost;
+        const QString id = setup.DeviceSet.LogID;
+        v.reason = QStringLiteral("not read: ") +
+                   (recent ? LoggerFileNames::recentFile(id, 0) : LoggerFileNames::dataFile(id, 0));
+    }
 }
 
 std::optional<QStringList> ManualDownload::listing(int node, bool insideFolder) {

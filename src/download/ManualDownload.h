@@ -1,4 +1,6 @@
 #pragma once
+#include "download/Visit.h"
+
 #include <QObject>
 #include <QStringList>
 #include <optional>
@@ -41,8 +43,10 @@ public:
         bool saved = false;
         QStringList statusTexts;
         QString error;
+        Visit visit; // manual, as the collection journal keeps it
     };
     // `recent` false: the data files ("전데이터다운"); true: the recent-data files ("마지막 다운").
+    // Ends with visitFinished.
     Outcome download(int node, bool recent);
     // Terminal on, "CD \", "dir": the root listing's entries, nullopt without an answer.
     std::optional<QStringList> listRoot(int node);
@@ -61,8 +65,14 @@ public:
     }
     static QString failedText() { return QStringLiteral("PROGRAM_COMMAND_ALLDownFREAD  ERROR "); }
 
+signals:
+    // Every download that went to a logger, once at its end: what the visit brought (nothing is
+    // deleted on the logger by hand downloads).
+    void visitFinished(const lgx::download::Visit& visit);
+
 private:
     bool readBoth(int node, bool recent);
+    void noteVisit(Outcome& outcome, int node, bool recent, bool secondRead);
     std::optional<QStringList> listing(int node, bool insideFolder);
 
     app::RunState& m_state;

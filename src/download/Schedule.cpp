@@ -8,7 +8,9 @@ namespace lgx::download {
 
 Schedule::Schedule(ScheduleHost& host, LoggerFiles& files, QObject* parent)
     : QObject(parent), m_host(host), m_run(files) {
-    m_timer.setInterval(1000);
+    // Once a second, through the time source as every wait: scaled-down tests tick faster, and
+    // each tick still judges the clock reading.
+    m_timer.setInterval(common::TimeSource::scaled(1000));
     connect(&m_timer, &QTimer::timeout, this, &Schedule::tmrScheduleMasterTimer);
     connect(&m_run, &ScheduleRun::failure, this, &Schedule::failure);
 }

@@ -185,7 +185,10 @@ void ScheduleRun::phaseSave(Turn& t) {
     const auto& files = t.node.setup.SaveFileSet;
     QStringList first = t.lines[0];
     const QStringList head = m_savedHead.value(t.node.index);
-    if (!head.isEmpty() && t.lines[1].size() == first.size() - head.size() &&
+    if (!head.isEmpty() &&
+        DataFiles::withoutStatusLines(t.lines[1]).size() ==
+            DataFiles::withoutStatusLines(first).size() -
+                DataFiles::withoutStatusLines(head).size() &&
         first.mid(0, head.size()) == head)
         first.remove(0, head.size());
     QString error;
@@ -195,7 +198,7 @@ void ScheduleRun::phaseSave(Turn& t) {
     t.nLogOK_flg = t.saved;
     if (t.saved) {
         decide(t, Visit::Outcome::Saved, QString());
-        t.visit.linesSaved = int(first.size());
+        t.visit.linesSaved = int(DataFiles::withoutStatusLines(first).size());
     } else {
         decide(t, Visit::Outcome::SaveFailed,
                error.isEmpty() ? QStringLiteral("not saved") : error);

@@ -216,6 +216,18 @@ QDateTime CollectionJournal::lastHeard(const QString& logger) const {
     return fromStamp(q.value(0).toString());
 }
 
+std::optional<QHash<QString, QDateTime>> CollectionJournal::lastHeardAll() const {
+    if (!QSqlDatabase::contains(m_connection)) return std::nullopt;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (!q.exec(QStringLiteral(
+            "SELECT logger, MAX(end_time) FROM visits WHERE heard = 1 GROUP BY logger")))
+        return std::nullopt;
+    QHash<QString, QDateTime> heard;
+    while (q.next())
+        heard.insert(q.value(0).toString(), fromStamp(q.value(1).toString()));
+    return heard;
+}
+
 bool CollectionJournal::isStale(const QDateTime& lastHeard, int intervalMin, const QDateTime& now) {
     if (intervalMin <= 0) return false;
     if (!lastHeard.isValid()) return true;

@@ -3,6 +3,7 @@
 #include "download/Visit.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QTimer>
@@ -63,6 +64,9 @@ public:
     QList<LoggerStatus> status(std::span<const config::Setup> nodes, const QDateTime& now) const;
     // End of the last visit in which the logger answered; invalid when none.
     QDateTime lastHeard(const QString& logger) const;
+    // The same for every logger with such a visit, in one query; nullopt when the journal is not
+    // open (nothing is known, not "never heard").
+    std::optional<QHash<QString, QDateTime>> lastHeardAll() const;
 
     // Not heard for more than two intervals. A logger never heard is stale; one without an interval
     // (never due) never is.

@@ -23,6 +23,14 @@ public:
     qsizetype cap() const { return m_cap; }
     // Forgets an unterminated tail (the connection closed before its LF).
     void reset() { m_pending.clear(); }
+    // Hands an unterminated tail on as a line (a CR at its end dropped); nothing when none. Should
+    // its line end come after all, that end is not taken for an empty line.
+    template <typename Sink> void flush(Sink&& sink) {
+        if (m_pending.isEmpty()) return;
+        m_lateEnd = m_pending.endsWith('\r') ? LateEnd::Lf : LateEnd::CrLf;
+        sink(withoutCr(QByteArrayView(m_pending)), false);
+        m_pending.clear();
+    }
 
 private:
     template <typename Sink> void appendPending(QByteArrayView part, Sink& sink);
@@ -30,12 +38,31 @@ private:
         return line.endsWith('\r') ? line.chopped(1) : line;
     }
 
+    // The line end a flushed tail may still get: skipped when it comes next.
+    enum class LateEnd { None, CrLf, Lf };
+    qsizetype skipLateEnd(QByteArrayView bytes);
+
     QByteArray m_pending;
     qsizetype m_cap;
+    LateEnd m_lateEnd = LateEnd::None;
 };
 
+inline qsizetype LineFramer::skipLateEnd(QByteArrayView bytes) {
+    qsizetype at = 0;
+    if (m_lateEnd == LateEnd::CrLf && at < bytes.size() && bytes[at] == '\r') {
+        ++at;
+        m_lateEnd = LateEnd::Lf;
+    }
+    if (m_lateEnd == LateEnd::Lf && at < bytes.size() && bytes[at] == '\n') {
+        ++at;
+        m_lateEnd = LateEnd::None;
+    }
+    if (at < bytes.size()) m_lateEnd = LateEnd::None;
+    return at;
+}
+
 template <typename Sink> void LineFramer::feed(QByteArrayView bytes, Sink&& sink) {
-    qsizetype start = 0;
+    qsizetype start = m_lateEnd == LateEnd::None ? 0 : skipLateEnd(bytes);
     while (start < bytes.size()) {
         const qsizetype lf = bytes.indexOf('\n', start);
         if (lf < 0) {

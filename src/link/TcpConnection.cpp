@@ -42,6 +42,11 @@ void TcpConnection::readPending() {
     }
 }
 
+void TcpConnection::flushPending() {
+    readPending();
+    m_framer.flush([this](QByteArrayView line, bool) { emit lineReceived(line.toByteArray()); });
+}
+
 void TcpConnection::onDisconnected() {
     if (m_closedReported) return;
     // Lines that arrived just before the peer closed are still buffered: hand them on first.

@@ -25,6 +25,8 @@ public:
 
     // Frames whatever the socket already holds (call once the receivers are connected).
     void readPending();
+    qsizetype pendingBytes() const override { return m_framer.pendingSize(); }
+    void flushPending() override;
 
 signals:
     // A line grew past the cap without LF; it was handed on cut at `capBytes` bytes.

@@ -16,6 +16,11 @@ public:
     virtual void close() = 0;
     // The local port the connection arrived on (TCP); 0 for other transports.
     virtual quint16 localPort() const { return 0; }
+    // Bytes received after the last line end: a line still on its way, or the last line of a
+    // logger file that has no line end of its own.
+    virtual qsizetype pendingBytes() const { return 0; }
+    // Hands those bytes on as a line (lineReceived).
+    virtual void flushPending() {}
 
 signals:
     void lineReceived(const QByteArray& line);

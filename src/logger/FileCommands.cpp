@@ -71,6 +71,18 @@ void say(const QString& text) {
     common::Dialogs::current().message(text);
 }
 
+// Steps without a new byte after which an unterminated tail is taken as the file's last line.
+constexpr int kOpenTailIdleSteps = 2;
+
+// A logger file whose last line has no CR LF sends that line without an end: it would wait in the
+// connection's framer (and join the next reply) while the read gives up short of its size. Once
+// nothing more arrives and the tail makes up the missing bytes, it is the last line.
+void takeOpenTail(link::Transport* connection, qint64 missing) {
+    if (!connection) return;
+    const qsizetype tail = connection->pendingBytes();
+    if (tail > 0 && missing - tail < 5) connection->flushPending();
+}
+
 // Counts the lines of one connection that the receive path drops as modem noise, while a read runs.
 class NoiseWatch {
 public:
@@ -291,14 +303,17 @@ bool FileCommands::readLoop(int slot, const QString& name, const ReadRule& rule)
         setPgbDown(percent);
         ++m_state.exchange.Time_Out;
         m_state.setStatus(3, QStringLiteral("Fread ") + name + QLatin1String(" - ") +
-                                 QString::number(m_state.exchange.Time_Out / 10) + QLatin1String("[sec]"));
+                                 QString::number(m_state.exchange.Time_Out / 10) +
+                                 QLatin1String("[sec]"));
         idleSteps = counted(m_state, slot) == seen ? idleSteps + 1 : 0;
+        if (idleSteps >= kOpenTailIdleSteps) takeOpenTail(connectionOf(m_state, slot), missing());
         seen = counted(m_state, slot);
         if (missing() < rule.leaveWithin) break;
     }
     m_dropped = noise.count();
     if (!rule.bulk) return end == ReadEnd::Counted && missing() < 5;
     pause(kReadStepMs); // the last lines may still be on their way
+    takeOpenTail(connectionOf(m_state, slot), missing());
     m_dropped = noise.count();
     return missing() < 5;
 }

@@ -18,6 +18,8 @@ QByteArray contents(const QString& path) {
 const QString kA = QStringLiteral("23-06-08,14:30:00,+0001.000");
 const QString kB = QStringLiteral("23-06-08,14:30:00,+0002.000");
 const QString kStatus = QStringLiteral("23-06-08,14:40:00,SD card full");
+const QString kB3 = QStringLiteral("23-06-08,14:31:00,+0003.000");
+const QString kStatus2 = QStringLiteral("23-06-08,14:40:00,SD ok");
 } // namespace
 
 class tst_DataFiles : public QObject {
@@ -50,6 +52,19 @@ private slots:
             << QStringList{kA} << QStringList{QStringLiteral("23-06")} << true << QStringList{kA};
         QTest::newRow("short second part is an error")
             << QStringList{kA, kA, kA} << QStringList{kB, kB} << false << QStringList{};
+        QTest::newRow("status line in the first part only: the pairs do not shift")
+            << QStringList{kA, kStatus, kB} << QStringList{kB, kB3} << true
+            << QStringList{kA + QStringLiteral(",+0002.000"), kB + QStringLiteral(",+0003.000")};
+        QTest::newRow("status line in the second part only: the pairs do not shift")
+            << QStringList{kA, kB} << QStringList{kB, kStatus2, kB3} << true
+            << QStringList{kA + QStringLiteral(",+0002.000"), kB + QStringLiteral(",+0003.000")};
+        QTest::newRow("status lines at the same place in both parts")
+            << QStringList{kA, kStatus, kB} << QStringList{kB, kStatus2, kB3} << true
+            << QStringList{kA + QStringLiteral(",+0002.000"), kB + QStringLiteral(",+0003.000")};
+        QTest::newRow("short once the status lines are left out")
+            << QStringList{kA, kA, kA} << QStringList{kB, kStatus2, kB3} << false << QStringList{};
+        QTest::newRow("a second part of status lines only is short")
+            << QStringList{kA} << QStringList{kStatus2} << false << QStringList{};
         QTest::newRow("longer second part: extra lines unused")
             << QStringList{kA} << QStringList{kB, kB} << true
             << QStringList{kA + QStringLiteral(",+0002.000")};

@@ -186,21 +186,46 @@ private slots:
         QVERIFY(s.start());
 
         const ScheduleRun::Result result = s.go();
-        QEXPECT_FAIL("",
-                     "open: the last line of the second part is missing from the collected "
-                     "lines over loopback; the merge refuses it and nothing is deleted",
-                     Abort);
         QCOMPARE(result.saved, QList<int>{1});
 
+        // The status line of the first part is left out before the parts are paired.
         const QStringList saved = s.saved(a.id);
         QCOMPARE(saved.size(), 6);
         QCOMPARE(saved.first(), dataLines(1, 1).first() + second.first().mid(17));
+        QCOMPARE(saved.last(), dataLines(6, 1).last() + second.last().mid(17));
         for (int part = 0; part < 2; ++part) {
             const QString f = LoggerFileNames::recentFile(a.id, part);
             QVERIFY(a.sent.contains(QStringLiteral("fread ") + f));
             QVERIFY(a.sent.count(QStringLiteral("FSIZE ") + f) >= 1);
             QVERIFY(!a.card().isFile(f));
         }
+    }
+
+    void aFileIsSavedToItsLastLineWithOrWithoutALineEndAfterIt_data() {
+        QTest::addColumn<bool>("lastLineOpen");
+        QTest::newRow("last line ends with CR LF") << false;
+        QTest::newRow("last line without CR LF") << true;
+    }
+    void aFileIsSavedToItsLastLineWithOrWithoutALineEndAfterIt() {
+        QFETCH(bool, lastLineOpen);
+        Scene s;
+        Logger& a = s.add(1, 3, QStringLiteral("01"));
+        const QString f = LoggerFileNames::recentFile(a.id, 0);
+        a.card().writeFile(f, dataLines(12, 1));
+        if (lastLineOpen) {
+            a.card().setAnnouncedSize(f, a.card().size(f) - 2);
+            sim::Behaviour open;
+            open.lastLineOpen = true;
+            a.sim.session.script().setFor(QStringLiteral("fread"), open);
+        }
+        QVERIFY(s.start());
+
+        QCOMPARE(s.go().saved, QList<int>{1});
+
+        QCOMPARE(s.saved(a.id), dataLines(12, 1));
+        QVERIFY(!a.card().isFile(f));
+        // The turn went on as usual: the size check before the delete and the terminal switch.
+        QCOMPARE(withoutClockAndRoot(a.sent), turnOf(a.id));
     }
 
     void aLinkCutMidReadDeletesNothingAndTheNextRunGetsIt() {

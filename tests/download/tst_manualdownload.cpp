@@ -2,6 +2,7 @@
 // explorer's texts.
 #include "download/LoggerFileNames.h"
 #include "download/ManualDownload.h"
+#include "journal/CollectionJournal.h"
 #include "logger/SimScene.h"
 
 #include <QFile>
@@ -21,6 +22,12 @@ QStringList dataLines(int count) {
     for (int i = 0; i < count; ++i)
         out << QStringLiteral("23-06-08,14:%1:00,+%2.500").arg(i, 2, 10, QLatin1Char('0')).arg(i);
     return out;
+}
+// The logger's data file on the PC: <dir>/pc/DATA.TXT.
+void saveInto(SimScene& s, const QTemporaryDir& dir) {
+    config::Setup& setup = s.state().nodes.DeviceInfo[SimScene::kNode];
+    setup.SaveFileSet.SavePath = dir.filePath(QStringLiteral("pc"));
+    setup.SaveFileSet.FileName1 = QStringLiteral("DATA");
 }
 } // namespace
 
@@ -60,9 +67,7 @@ private slots:
         QTemporaryDir dir;
         SimScene s(QStringLiteral("01"));
         QVERIFY(s.started);
-        config::Setup& setup = s.state().nodes.DeviceInfo[SimScene::kNode];
-        setup.SaveFileSet.SavePath = dir.filePath(QStringLiteral("pc"));
-        setup.SaveFileSet.FileName1 = QStringLiteral("DATA");
+        saveInto(s, dir);
         s.card().writeFile(LoggerFileNames::dataFile(QStringLiteral("01"), 0), dataLines(12));
         ManualDownload manual(s.state(), s.files);
 
@@ -79,6 +84,56 @@ private slots:
         QCOMPARE(s.files.pgbDown(), 0);
     }
 
+    void aManualDownloadIsOneJournalRowWithItsOutcome_data() {
+        QTest::addColumn<bool>("onLogger"); // the recent-data file is there
+        QTest::addColumn<bool>("folderBlocked");
+        QTest::addColumn<int>("outcomeNumber");
+        QTest::newRow("saved") << true << false << int(download::Visit::Outcome::Saved);
+        QTest::newRow("nothing to read")
+            << false << false << int(download::Visit::Outcome::NoAnswer);
+        QTest::newRow("save failed") << true << true << int(download::Visit::Outcome::SaveFailed);
+    }
+    void aManualDownloadIsOneJournalRowWithItsOutcome() {
+        QFETCH(bool, onLogger);
+        QFETCH(bool, folderBlocked);
+        QFETCH(int, outcomeNumber);
+        const auto outcome = download::Visit::Outcome(outcomeNumber);
+        QTemporaryDir dir;
+        SimScene s(QStringLiteral("01"));
+        QVERIFY(s.started);
+        saveInto(s, dir);
+        if (folderBlocked) {
+            QFile blocker(dir.filePath(QStringLiteral("pc")));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        const QString file = LoggerFileNames::recentFile(QStringLiteral("01"), 0);
+        if (onLogger)
+            s.card().writeFile(file, dataLines(7));
+        else
+            s.card().remove(file);
+        ManualDownload manual(s.state(), s.files);
+        journal::CollectionJournal journal({});
+        QVERIFY(journal.open(dir.filePath(QStringLiteral("journal.db"))));
+        connect(&manual, &ManualDownload::visitFinished, &journal,
+                &journal::CollectionJournal::record);
+
+        manual.download(SimScene::kNode, true);
+
+        const QList<download::Visit> rows = journal.recent();
+        QCOMPARE(rows.size(), 1);
+        const download::Visit& v = rows.first();
+        QCOMPARE(v.outcome, outcome);
+        QVERIFY(v.manual);
+        QCOMPARE(v.logId, QStringLiteral("01"));
+        QCOMPARE(v.heard, onLogger);
+        QCOMPARE(v.linesRead, onLogger ? 7 : 0);
+        QCOMPARE(v.bytesRead, onLogger ? sim::LoggerFileSystem::sizeOf(dataLines(7)) : 0);
+        QCOMPARE(v.linesSaved, outcome == download::Visit::Outcome::Saved ? 7 : 0);
+        QVERIFY(!v.filesDeleted);
+        QVERIFY(s.card().isFile(file) == onLogger); // a hand download deletes nothing
+        if (outcome != download::Visit::Outcome::Saved) QVERIFY(!v.reason.isEmpty());
+    }
+
     void aPcWriteErrorIsNotReportedAsDone() {
         QTemporaryDir dir;
         SimScene s(QStringLiteral("01"));
@@ -86,9 +141,7 @@ private slots:
         QFile blocker(dir.filePath(QStringLiteral("pc")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        config::Setup& setup = s.state().nodes.DeviceInfo[SimScene::kNode];
-        setup.SaveFileSet.SavePath = dir.filePath(QStringLiteral("pc"));
-        setup.SaveFileSet.FileName1 = QStringLiteral("DATA");
+        saveInto(s, dir);
         s.card().writeFile(LoggerFileNames::recentFile(QStringLiteral("01"), 0), dataLines(3));
         ManualDownload manual(s.state(), s.files);
 

@@ -146,7 +146,7 @@ private slots:
         Rig r;
         QStringList first = lines(3, 1);
         first.insert(1, QStringLiteral("23-06-08,14:00:30,SD card error"));
-        QStringList second = lines(4, 7);
+        QStringList second = lines(3, 7); // the status line has no second half
         r.add(1, 3, QStringLiteral("01"), first, second, true);
         QVERIFY(r.go().saved == QList<int>{1});
         const QString f0 = LoggerFileNames::recentFile(QStringLiteral("01"), 0);
@@ -158,7 +158,9 @@ private slots:
         const QStringList saved = r.saved(QStringLiteral("01"));
         QCOMPARE(saved.size(), 3);
         QCOMPARE(saved[0], first[0] + second[0].mid(17));
-        QCOMPARE(saved[2], first[3] + second[3].mid(17));
+        // Paired by measurement, not by position: the status line shifts nothing.
+        QCOMPARE(saved[1], first[2] + second[1].mid(17));
+        QCOMPARE(saved[2], first[3] + second[2].mid(17));
     }
 
     void aFirstPartLeftBehindByAHalfDoneDeleteIsNotSavedTwiceNorRefusedForever() {

@@ -1,10 +1,13 @@
 // The collection journal: one row per visit with what it brought, writes that fail without holding
 // up the collection and catch up later, staleness, and the folder lock.
+#include "config/DeviceTree.h"
+#include "config/DeviceTreeModel.h"
 #include "download/FakeLoggerFiles.h"
 #include "download/LoggerFileNames.h"
 #include "download/ScheduleRun.h"
 #include "journal/CollectionJournal.h"
 #include "journal/FolderLock.h"
+#include "journal/StaleMarks.h"
 #include "support/ProgramFolderFixture.h"
 
 #include <QHostInfo>
@@ -277,6 +280,66 @@ private slots:
         const QString text = CollectionJournal::statusTable(lines);
         QVERIFY(text.contains(QStringLiteral("LGX-02")));
         QVERIFY(text.contains(QStringLiteral("STALE")));
+    }
+
+    void theTreeMarksOnlyStaleScheduledLoggersAndKeepsEveryCaption() {
+        test::ProgramFolderFixture home;
+        CollectionJournal journal({});
+        QVERIFY(journal.open());
+        const QDateTime now(QDate(2023, 6, 8), QTime(12, 0));
+        const auto visit = [&](const QString& logger, int minutesAgo, bool heard) {
+            Visit v = aVisit(logger);
+            v.start = v.end = now.addSecs(-60 * minutesAgo);
+            v.heard = heard;
+            journal.record(v);
+        };
+        // name, scheduled, minutes since heard (-1 never), expected mark
+        const QList<std::tuple<QString, bool, int, bool>> loggers{
+            {QStringLiteral("Fresh"), true, 20, false},
+            {QStringLiteral("Old"), true, 90, true},
+            {QStringLiteral("Never"), true, -1, true},
+            {QStringLiteral("Unscheduled"), false, -1, false}};
+        config::DeviceTree tree;
+        std::array<config::Setup, 5> table{};
+        table[0].DeviceSet.DeviceName = QStringLiteral("Site");
+        config::DeviceNode* site = tree.appendSibling(nullptr, QStringLiteral("Site"), table[0]);
+        for (int i = 0; i < loggers.size(); ++i) {
+            const auto& [name, scheduled, heardAgo, mark] = loggers[i];
+            config::Setup& s = table[size_t(i + 1)];
+            s.DeviceSet.DeviceName = name;
+            s.ScheduleSet.SchDown = scheduled;
+            s.ScheduleSet.intervalMin = 30;
+            tree.appendChild(site, name, s);
+            if (heardAgo >= 0) visit(name, heardAgo, true);
+        }
+        visit(QStringLiteral("Fresh"), 5, false); // a later visit without an answer
+
+        journal::StaleMarks marks(journal);
+        QCOMPARE(marks.apply(tree, table, now), 2);
+
+        config::DeviceTreeModel model(tree);
+        for (int i = 0; i < loggers.size(); ++i) {
+            const auto& [name, scheduled, heardAgo, mark] = loggers[i];
+            const QModelIndex item = model.indexAt(i + 1);
+            QCOMPARE(item.data(Qt::DisplayRole).toString(), name);
+            QCOMPARE(item.data(config::DeviceTreeModel::StaleRole).toBool(), mark);
+            QCOMPARE(item.data(Qt::ToolTipRole).toString().isEmpty(), !mark);
+        }
+        QCOMPARE(model.indexAt(2).data(Qt::ToolTipRole).toString(),
+                 journal::StaleMarks::note(now.addSecs(-90 * 60)));
+        QVERIFY(!model.indexAt(0).data(config::DeviceTreeModel::StaleRole).toBool());
+
+        // Heard again: the mark goes at the next apply after the visit was recorded.
+        visit(QStringLiteral("Old"), 0, true);
+        marks.invalidate();
+        QCOMPARE(marks.apply(tree, table, now), 1);
+        QVERIFY(!tree.nodeAt(2)->stale);
+
+        // Without a readable journal nothing is known: no mark at all.
+        CollectionJournal closed({});
+        journal::StaleMarks unknown(closed);
+        QCOMPARE(unknown.apply(tree, table, now), 0);
+        QVERIFY(!tree.nodeAt(3)->stale);
     }
 
     void aSecondHolderOfTheFolderIsRefusedAndToldWhoHoldsIt() {

@@ -1,6 +1,7 @@
 // The window side of the collection journal: a folder held by a collector keeps the window's server
 // off with the holder named, and the journal view lists the visits with its filters.
 #include "app/ui/MainWindow.h"
+#include "config/DeviceTreeModel.h"
 #include "journal/CollectionJournal.h"
 #include "journal/FolderLock.h"
 #include "journal/ui/JournalWindow.h"
@@ -63,6 +64,36 @@ private slots:
         view->cbbJournalOutcome->setCurrentText(QStringLiteral("no answer"));
         QCOMPARE(view->stgJournal->rowCount(), 1);
         QCOMPARE(view->stgJournal->item(0, 3)->text(), QStringLiteral("23-06-08 10:01:00"));
+    }
+
+    void aScheduledLoggerNotHeardForTwoIntervalsIsMarkedInTheTreeUnderItsOwnCaption() {
+        test::WindowRig rig;
+        rig.show();
+        {
+            journal::CollectionJournal writer({});
+            QVERIFY(writer.open());
+            Visit v;
+            v.logger = QStringLiteral("LoggerA");
+            v.start = v.end = QDateTime::currentDateTime().addSecs(-90 * 60); // three intervals
+            v.outcome = Visit::Outcome::Saved;
+            v.heard = true;
+            writer.record(v);
+        }
+        // LoggerA is collected every 30 minutes; LoggerB is not scheduled.
+        rig.state.nodes.DeviceInfo[test::WindowRig::kLoggerA].ScheduleSet.SchDown = true;
+        // No server needed: a window on a folder a collector holds shows the marks too.
+
+        const auto stale = [&rig](int node) {
+            return rig.item(node).data(config::DeviceTreeModel::StaleRole).toBool();
+        };
+        QVERIFY(QTest::qWaitFor([&] { return stale(test::WindowRig::kLoggerA); }, 3000));
+        QCOMPARE(rig.item(test::WindowRig::kLoggerA).data().toString(), QStringLiteral("LoggerA"));
+        QVERIFY(rig.item(test::WindowRig::kLoggerA)
+                    .data(Qt::ToolTipRole)
+                    .toString()
+                    .startsWith(QStringLiteral("수집 지연 - 마지막 수신 ")));
+        QVERIFY(!stale(test::WindowRig::kLoggerB));
+        QVERIFY(!stale(test::WindowRig::kSite));
     }
 };
 

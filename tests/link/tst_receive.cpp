@@ -166,6 +166,37 @@ private slots:
         QVERIFY(!out.cuts.contains(true));
     }
 
+    void aFlushedTailIsALineAndItsLateLineEndIsNoEmptyLine_data() {
+        QTest::addColumn<QByteArray>("before"); // fed, then flushed
+        QTest::addColumn<QList<QByteArray>>("after");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("nothing comes after")
+            << QByteArray("a\nlast") << QList<QByteArray>{} << QStringList{"a", "last"};
+        QTest::newRow("its CR LF comes late")
+            << QByteArray("last") << QList<QByteArray>{"\r\nnext\n"} << QStringList{"last", "next"};
+        QTest::newRow("its CR and LF come apart")
+            << QByteArray("last") << QList<QByteArray>{"\r", "\nnext\n"}
+            << QStringList{"last", "next"};
+        QTest::newRow("a CR in the tail, its LF late")
+            << QByteArray("last\r") << QList<QByteArray>{"\n", "next\n"}
+            << QStringList{"last", "next"};
+        QTest::newRow("a reply right after it")
+            << QByteArray("last") << QList<QByteArray>{"next\n\n"}
+            << QStringList{"last", "next", ""};
+        QTest::newRow("only one line end is skipped")
+            << QByteArray("last") << QList<QByteArray>{"\r\n\r\n"} << QStringList{"last", ""};
+    }
+    void aFlushedTailIsALineAndItsLateLineEndIsNoEmptyLine() {
+        QFETCH(QByteArray, before);
+        QFETCH(QList<QByteArray>, after);
+        LineFramer framer;
+        Framed out = frame(framer, {before});
+        framer.flush([&](QByteArrayView line, bool) { out.lines << QString::fromLatin1(line); });
+        QCOMPARE(framer.pendingSize(), 0);
+        out.lines += frame(framer, after).lines;
+        QTEST(out.lines, "lines");
+    }
+
     void aLineWithoutLfIsCutAtTheCapAndTheRestStartsANewLine() {
         LineFramer framer; // the real 1 MiB cap
         const qsizetype cap = LineFramer::kDefaultCap;

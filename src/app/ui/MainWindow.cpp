@@ -250,7 +250,7 @@ void TfLGX710_Main::onTabShown(int position) {
     switch (position) {
     case SetupTab:
         tabSetup->shown();
-        m_state.exchange.RxTypeIndex = SetupTab;
+        if (!hooks.runActive || !hooks.runActive()) m_state.exchange.RxTypeIndex = SetupTab;
         break;
     case TerminalTab:
         m_state.refreshNowYear();

@@ -62,6 +62,8 @@ public:
         std::function<void()> openTerminal;   // stored terminal send lines
         std::function<void()> saveTerminal;   // on close
         std::function<bool()> scheduleRunning;
+        // Inside a scheduled run: the receive route is the run's, a tab shown does not change it.
+        std::function<bool()> runActive;
         std::function<void()> stopSchedule;
     } hooks;
 

@@ -60,7 +60,10 @@ void TreePictureDelegate::initStyleOption(QStyleOptionViewItem* option,
     // Painting asks for every row at every repaint: the three pictures are drawn once.
     static const std::array<QIcon, 3> icons{Pictures::treeIcon(1), Pictures::treeIcon(2),
                                             Pictures::treeIcon(3)};
-    option->icon = icons[size_t(std::clamp(picture, 1, 3) - 1)];
+    static const std::array<QIcon, 3> staleIcons{
+        Pictures::staleTreeIcon(1), Pictures::staleTreeIcon(2), Pictures::staleTreeIcon(3)};
+    const bool stale = index.data(config::DeviceTreeModel::StaleRole).toBool();
+    option->icon = (stale ? staleIcons : icons)[size_t(std::clamp(picture, 1, 3) - 1)];
     option->features |= QStyleOptionViewItem::HasDecoration;
     option->decorationSize = option->icon.actualSize(option->decorationSize);
 }
@@ -74,6 +77,19 @@ QIcon Pictures::treeIcon(int picture) {
     default:
         return dot(QColor(0x80, 0x80, 0x80));
     }
+}
+
+QIcon Pictures::staleTreeIcon(int picture) {
+    QPixmap pm = treeIcon(picture).pixmap(16, 16);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 1));
+    p.setBrush(QColor(0xff, 0x8c, 0x00));
+    p.drawEllipse(QRectF(8.5, 0.5, 7, 7));
+    p.setPen(QPen(Qt::white, 1.4));
+    p.drawLine(QPointF(12, 2), QPointF(12, 4.6)); // an exclamation mark
+    p.drawPoint(QPointF(12, 6));
+    return QIcon(pm);
 }
 
 QIcon Pictures::stop() {

@@ -12,6 +12,8 @@ public:
     static QPixmap connected(int size = 40);    // the logger's modem is connected
     static QPixmap disconnected(int size = 40); // not connected
     static QIcon treeIcon(int picture);         // 1 logger not connected, 2 connected, 3 site
+    // The same picture with the stale mark: an orange badge in its corner.
+    static QIcon staleTreeIcon(int picture);
     static QIcon stop();
     static QIcon refresh();
     static QIcon folder();

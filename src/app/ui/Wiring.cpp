@@ -2,12 +2,14 @@
 
 #include "app/RunState.h"
 #include "app/ui/MainWindow.h"
+#include "common/TimeSource.h"
 #include "config/DeviceTree.h"
 #include "config/ui/DeviceSetupController.h"
 #include "config/ui/SetupPage.h"
 #include "download/ui/DownloadController.h"
 #include "download/ui/ScheduleController.h"
 #include "journal/CollectionJournal.h"
+#include "journal/StaleMarks.h"
 #include "journal/ui/JournalWindow.h"
 #include "kvx/KvxCalTimer.h"
 #include "kvx/ui/KvxController.h"
@@ -56,6 +58,15 @@ struct Wiring::Parts {
         recorder.open();
         QObject::connect(&schedule.schedule().run(), &download::ScheduleRun::visitFinished,
                          &recorder, &journal::CollectionJournal::record);
+        QObject::connect(&download.manual(), &download::ManualDownload::visitFinished, &recorder,
+                         &journal::CollectionJournal::record);
+        QObject::connect(&recorder, &journal::CollectionJournal::recorded, &window,
+                         [this] { staleMarks.invalidate(); });
+        // The clock display's timer runs from start-up, also on a folder a collector holds (where
+        // the monitoring timer never starts); the marks read the journal once a minute at most.
+        QObject::connect(&window.tmrNow, &QTimer::timeout, &window, [this, &state] {
+            staleMarks.apply(tree, state.nodes.DeviceInfo, common::TimeSource::now());
+        });
         setup.portApplied = [this](int port) { server.addBinding(port); };
         setup.showServerState = [this] { servers.showServerButtons(); };
         setup.nodeClicked = [this] { kvxPanel.showSelected(); };
@@ -102,17 +113,24 @@ struct Wiring::Parts {
     download::ui::DownloadController download;
     download::ui::ScheduleController schedule;
     journal::ui::JournalWindow* journal; // owned by the window
-    journal::CollectionJournal recorder; // every visit of the window's schedule
-    kvx::KvxCalTimer kvxTimer;           // tmrKVXCal
+    journal::CollectionJournal recorder; // every visit of the window's schedule and downloads
+    journal::StaleMarks staleMarks{recorder};
+    kvx::KvxCalTimer kvxTimer; // tmrKVXCal
     kvx::ui::KvxGroupController kvxPanel;
 };
 
 Wiring::Wiring(TfLGX710_Main& window, RunState& state)
     : m_parts(std::make_unique<Parts>(window, state)) {
     auto& schedule = m_parts->schedule;
-    m_parts->download.refused = [&schedule] { return schedule.refuseOperatorCommand(); };
+    const auto refused = [&schedule] { return schedule.refuseOperatorCommand(); };
+    m_parts->download.refused = refused;
+    m_parts->progButtons.refused = refused;
+    m_parts->terminal.refused = refused;
+    m_parts->clockButtons.refused = refused;
+    m_parts->kvx.refused = refused;
     m_parts->servers.stopSchedule = [&schedule] { schedule.schedule().serverStopped(); };
     window.hooks.scheduleRunning = [&schedule] { return schedule.schedule().isOn(); };
+    window.hooks.runActive = [&schedule] { return schedule.schedule().isRunning(); };
     window.hooks.stopSchedule = [&schedule] { schedule.schedule().stopAll(); };
     QObject::connect(&schedule, &download::ui::ScheduleController::setupEnabledChanged,
                      window.tabSetup,

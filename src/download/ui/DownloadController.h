@@ -27,6 +27,8 @@ public:
 
     // True (after its own message) when the operator may not command a logger now.
     std::function<bool()> refused;
+    // The command sequences, for whoever records their visits.
+    ManualDownload& manual() { return m_manual; }
 
     void btnAllDataDownClick();
     void btnLastDownClick();

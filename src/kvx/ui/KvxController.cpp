@@ -23,8 +23,19 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <type_traits>
 
 namespace lgx::kvx::ui {
+
+template <typename Action> void KvxController::onLogger(QPushButton* button, Action action) {
+    connect(button, &QPushButton::clicked, this, [this, action] {
+        if (refusedNow()) return;
+        if constexpr (std::is_member_function_pointer_v<Action>)
+            (this->*action)();
+        else
+            action();
+    });
+}
 
 KvxController::KvxController(KvxPage& page, link::LoggerServer* server)
     : QObject(&page), m_page(page) {
@@ -43,14 +54,14 @@ KvxController::KvxController(KvxPage& page, link::LoggerServer* server)
     wireTable();
     wireGroupPanel();
     auto on = [this](QPushButton* b, auto&& f) { connect(b, &QPushButton::clicked, this, f); };
-    on(page.btnNXLCANPowerOn, [this] { powerClick(true); });
-    on(page.btnNXLCANPowerOff, [this] { powerClick(false); });
-    on(page.btnConverterInfo, &KvxController::btnConverterInfoClick);
-    on(page.btnKVXSensorScan, &KvxController::btnKVXSensorScanClick);
+    onLogger(page.btnNXLCANPowerOn, [this] { powerClick(true); });
+    onLogger(page.btnNXLCANPowerOff, [this] { powerClick(false); });
+    onLogger(page.btnConverterInfo, &KvxController::btnConverterInfoClick);
+    onLogger(page.btnKVXSensorScan, &KvxController::btnKVXSensorScanClick);
     on(page.btnKVXGroupSet, [this] { m_page.pnlKVXStep1->showCentred(); });
-    on(page.btnKVXCheckSet, &KvxController::btnKVXCheckSetClick);
-    on(page.btnKVXSensorSave, [this] { KVXSensorSave(m_page.conv, selected()); });
-    on(page.btnKVXCheckClear, [this] { KVXCheckClear(m_page.conv, selected()); });
+    onLogger(page.btnKVXCheckSet, &KvxController::btnKVXCheckSetClick);
+    onLogger(page.btnKVXSensorSave, [this] { KVXSensorSave(m_page.conv, selected()); });
+    onLogger(page.btnKVXCheckClear, [this] { KVXCheckClear(m_page.conv, selected()); });
     on(page.btnKVXProg, &KvxController::btnKVXProgClick);
     on(page.btnKVXViewer, &KvxController::btnKVXViewerClick);
 }
@@ -65,8 +76,7 @@ int KvxController::selected() const {
 
 void KvxController::wireConverterBox() {
     KvxPage& p = m_page;
-    connect(p.btnKVXConvEditMode, &QPushButton::clicked, this,
-            &KvxController::btnKVXConvEditModeClick);
+    onLogger(p.btnKVXConvEditMode, &KvxController::btnKVXConvEditModeClick);
     const std::array<std::pair<QPushButton*, std::pair<int, QLineEdit*>>, 4> registers{
         {{p.btn232BaudrateApply, {242, p.edt233Baudrate}},
          {p.btn232IntApply, {243, p.edtAutoInterval}},
@@ -74,11 +84,11 @@ void KvxController::wireConverterBox() {
          {p.btnCANAutoMeasureINTApply, {246, p.edtAutoMeasureInt}}}};
     for (const auto& [send, field] : registers) {
         const auto [reg, edit] = field;
-        connect(send, &QPushButton::clicked, this, [this, reg, edit] {
+        onLogger(send, [this, reg, edit] {
             KVXBusRegisterSend(m_page.conv, selected(), reg, edit->text());
         });
     }
-    connect(p.btnCANAutoMeasureApply, &QPushButton::clicked, this, [this] {
+    onLogger(p.btnCANAutoMeasureApply, [this] {
         KVXAutoMeasureSend(m_page.conv, selected(), m_page.cbbAutoMeasure->currentText());
     });
 }
@@ -101,8 +111,7 @@ void KvxController::wireGroupPanel() {
     KvxStepPanel* panel = m_page.pnlKVXStep1;
     Converter& conv = m_page.conv;
     connect(panel->btnKVXGroupClose, &QPushButton::clicked, panel, &QWidget::hide);
-    connect(panel->btnKVXGroupApply, &QPushButton::clicked, this,
-            &KvxController::btnKVXGroupApplyClick);
+    onLogger(panel->btnKVXGroupApply, &KvxController::btnKVXGroupApplyClick);
     connect(panel->cbbKVXType, &QComboBox::currentTextChanged, panel, [panel](const QString& text) {
         if (!text.contains(QLatin1String("Tunnel"))) panel->ckbTunnelAutoH->setChecked(false);
     });

@@ -1,5 +1,8 @@
 #pragma once
 #include <QObject>
+#include <functional>
+
+class QPushButton;
 
 namespace lgx::link {
 class LoggerServer;
@@ -31,7 +34,15 @@ public:
     void btnKVXProgClick();
     void btnKVXViewerClick();
 
+    // Set by the window: true (after its message) when the logger may not take an operator's
+    // command now (a scheduled run is reading it). Every button that talks to the converter
+    // asks it first.
+    std::function<bool()> refused;
+
 private:
+    bool refusedNow() const { return refused && refused(); }
+    // Connects a button whose action talks to the logger: refused while the logger is busy.
+    template <typename Action> void onLogger(QPushButton* button, Action action);
     void wireConverterBox();
     void wireTable();
     void wireGroupPanel();

@@ -93,6 +93,7 @@ void TerminalController::btnComOpenClick() {
 }
 
 void TerminalController::sendLine(int n) {
+    if (refusedNow()) return;
     m_state.Start_flg();
     m_state.exchange.RxTypeIndex = w.PageControl1->currentIndex();
     const QString text = m_page.edtSend[n - 1]->text();
@@ -115,6 +116,7 @@ void TerminalController::sendBuilt(const QString& line) {
 }
 
 void TerminalController::Button11Click() {
+    if (refusedNow()) return;
     m_state.Start_flg();
     m_state.exchange.RxTypeIndex = w.PageControl1->currentIndex();
     sendBuilt(TerminalCommands::channelRequest(
@@ -124,6 +126,7 @@ void TerminalController::Button11Click() {
 }
 
 void TerminalController::Button12Click() {
+    if (refusedNow()) return;
     m_state.Start_flg();
     m_state.exchange.RxTypeIndex = w.PageControl1->currentIndex();
     sendBuilt(
@@ -131,6 +134,7 @@ void TerminalController::Button12Click() {
 }
 
 void TerminalController::Button13Click() {
+    if (refusedNow()) return;
     m_state.Start_flg();
     m_state.exchange.RxTypeIndex = w.PageControl1->currentIndex();
     sendBuilt(TerminalCommands::kvxSensorRequest(

@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <functional>
 
 namespace lgx::app {
 class RunState;
@@ -34,7 +35,12 @@ public:
     void SaveTerminal();
     void OpenTerminal();
 
+    // Set by the window: true (after its message) when no line may go out now (a scheduled run
+    // is reading a logger, and a send would re-route its lines). Every send asks it first.
+    std::function<bool()> refused;
+
 private:
+    bool refusedNow() const { return refused && refused(); }
     QString selectedLogId() const;
     // Sends a built line with CR LF over the link the operator chose.
     void sendBuilt(const QString& line);

@@ -24,6 +24,7 @@ ClockButtons::ClockButtons(app::ui::TfLGX710_Main& window, ProgPage& prog,
 }
 
 void ClockButtons::btnConnectTapClick() {
+    if (refused && refused()) return;
     const int selected = w.state().nodes.Selected_index;
     const config::DeviceNode* node = m_tree.nodeAt(selected);
     if (!node) return;
@@ -31,6 +32,7 @@ void ClockButtons::btnConnectTapClick() {
 }
 
 void ClockButtons::Btn_TiemSetClick() {
+    if (refused && refused()) return;
     m_clock.setSelected(w.state().nodes.Selected_index, w.PageControl1->currentIndex());
 }
 

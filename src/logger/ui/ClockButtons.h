@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <functional>
 
 namespace lgx::app::ui {
 class TfLGX710_Main;
@@ -28,6 +29,10 @@ public:
 
     void btnConnectTapClick();
     void Btn_TiemSetClick();
+
+    // Set by the window: true (after its message) when the logger may not take an operator's
+    // command now (a scheduled run is reading it).
+    std::function<bool()> refused;
 
 private:
     app::ui::TfLGX710_Main& w;

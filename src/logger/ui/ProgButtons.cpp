@@ -57,15 +57,18 @@ int ProgButtons::selected() const {
 }
 
 void ProgButtons::Btn_PROGDOWNClick() {
+    if (refusedNow()) return;
     m_program.pressDownload(selected(), m_page.tabPosition());
 }
 
 void ProgButtons::Btn_PROGWRITEClick() {
+    if (refusedNow()) return;
     m_page.Memo_RX_PROG->commit();
     m_program.pressWrite(selected(), m_page.tabPosition());
 }
 
 void ProgButtons::Btn_RUNClick() {
+    if (refusedNow()) return;
     m_page.Memo_RX_PROG->commit();
     m_program.pressRun(selected());
 }
@@ -75,6 +78,7 @@ void ProgButtons::Btn_Stop_FlagClick() {
 }
 
 void ProgButtons::btn_ResetClick() {
+    if (refusedNow()) return;
     m_program.pressReset(selected(), m_page.tabPosition());
 }
 

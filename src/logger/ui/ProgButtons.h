@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 
 namespace lgx::app {
 class RunState;
@@ -32,6 +33,10 @@ public:
     // The wizard window the "Wizard" button opens; its "Done" lines replace the program text.
     void setWizard(wizard::ui::TfProgWizard* wizard);
 
+    // Set by the window: true (after its message) when the logger may not take an operator's
+    // command now (a scheduled run is reading it). Fetch, send, run and reset ask it first.
+    std::function<bool()> refused;
+
     void Btn_PROGDOWNClick();
     void Btn_PROGWRITEClick();
     void Btn_RUNClick();
@@ -46,6 +51,7 @@ public:
 
 private:
     int selected() const;
+    bool refusedNow() const { return refused && refused(); }
 
     ProgPage& m_page;
     app::RunState& m_state;
