@@ -2,6 +2,8 @@
 
 #include "app/RunState.h"
 
+#include <type_traits>
+
 namespace lgx::link {
 
 namespace {
@@ -19,6 +21,19 @@ bool has(QStringView line, QStringView needle) {
     }
     return false;
 }
+
+// "E62" or "E00" in one pass over the occurrences of 'E': data lines seldom hold one, so this is
+// a single vectorised scan where two substring searches cost several.
+template <typename View> bool hasNoiseCode(View line) {
+    using Char = std::conditional_t<std::is_same_v<View, QStringView>, char16_t, char>;
+    for (qsizetype at = line.indexOf(Char('E')); at >= 0 && at + 3 <= line.size();
+         at = line.indexOf(Char('E'), at + 1)) {
+        const auto a = line[at + 1];
+        const auto b = line[at + 2];
+        if ((a == Char('6') && b == Char('2')) || (a == Char('0') && b == Char('0'))) return true;
+    }
+    return false;
+}
 } // namespace
 
 QString ReceiveRules::repairYear(QString line, const QString& nowYear) {
@@ -30,11 +45,11 @@ QString ReceiveRules::repairYear(QString line, const QString& nowYear) {
 }
 
 bool ReceiveRules::isNoise(QStringView line) {
-    return has(line, u"E62") || has(line, u"E00");
+    return hasNoiseCode(line);
 }
 
 bool ReceiveRules::isNoise(QByteArrayView line) {
-    return line.contains("E62") || line.contains("E00");
+    return hasNoiseCode(line);
 }
 
 QString ReceiveRules::sizeCut(const QString& line) {
