@@ -268,6 +268,10 @@ bool FileCommands::readLoop(int slot, const QString& name, const ReadRule& rule)
     NoiseWatch noise(connectionOf(m_state, slot));
     const qint64 size = boundedFileSize(announced(m_state, slot));
     const auto missing = [&] { return size - counted(m_state, slot); };
+    // The line that completes the count ends the running step at once; the step still counts.
+    const app::WaitStep::WakeTest complete = [&] {
+        return size > 0 && missing() < rule.leaveWithin;
+    };
     m_state.exchange.Time_Out = 0;
     qint64 seen = 0;
     int idleSteps = 0;
@@ -281,7 +285,7 @@ bool FileCommands::readLoop(int slot, const QString& name, const ReadRule& rule)
             end = ReadEnd::GaveUp;
             break;
         }
-        pause(kReadStepMs);
+        m_state.wait.delay(kReadStepMs, complete);
         if (size == 0) {
             end = ReadEnd::ZeroSize;
             break;
@@ -291,7 +295,8 @@ bool FileCommands::readLoop(int slot, const QString& name, const ReadRule& rule)
         setPgbDown(percent);
         ++m_state.exchange.Time_Out;
         m_state.setStatus(3, QStringLiteral("Fread ") + name + QLatin1String(" - ") +
-                                 QString::number(m_state.exchange.Time_Out / 10) + QLatin1String("[sec]"));
+                                 QString::number(m_state.exchange.Time_Out / 10) +
+                                 QLatin1String("[sec]"));
         idleSteps = counted(m_state, slot) == seen ? idleSteps + 1 : 0;
         seen = counted(m_state, slot);
         if (missing() < rule.leaveWithin) break;
