@@ -117,9 +117,11 @@ FreadRun freadRun(const QStringList& lines) {
     QElapsedTimer clock;
     qint64 lastLineNs = 0;
     qint64 firstLineNs = -1;
-    QObject::connect(&rig.state.panes.mmoDown1, &common::LineList::appended, [&] {
-        lastLineNs = clock.nsecsElapsed();
-        if (firstLineNs < 0) firstLineNs = lastLineNs;
+    // Only the first and the last line read the clock: a clock reading per line would add the
+    // bench's own work to the measured path.
+    QObject::connect(&rig.state.panes.mmoDown1, &common::LineList::appended, [&](int line) {
+        if (line == 0) firstLineNs = clock.nsecsElapsed();
+        if (line == kLines - 1) lastLineNs = clock.nsecsElapsed();
     });
     FreadRun run;
     clock.start();
