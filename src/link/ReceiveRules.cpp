@@ -11,8 +11,8 @@ bool twoCharsAt(const QString& line, qsizetype index, QStringView text) {
     return QStringView(line).mid(index, 2) == text;
 }
 
-// Every received line is searched four times; hopping between occurrences of the first character
-// (a vectorised scan) is several times faster than the general substring search on data lines.
+// Hopping between occurrences of the first character (a vectorised scan) is several times faster
+// than the general substring search on data lines.
 bool has(QStringView line, QStringView needle) {
     const QChar first = needle.front();
     for (qsizetype at = line.indexOf(first); at >= 0 && at + needle.size() <= line.size();
@@ -38,8 +38,9 @@ template <typename View> bool hasNoiseCode(View line) {
 
 QString ReceiveRules::repairYear(QString line, const QString& nowYear) {
     const QStringView eight = u"08";
-    if (has(line, u"Time Read") && twoCharsAt(line, 10, eight)) return line.replace(10, 2, nowYear);
-    if (has(line, u"Time Set") && twoCharsAt(line, 9, eight)) return line.replace(9, 2, nowYear);
+    // The two-character tests first: most lines fail them, which spares the searches.
+    if (twoCharsAt(line, 10, eight) && has(line, u"Time Read")) return line.replace(10, 2, nowYear);
+    if (twoCharsAt(line, 9, eight) && has(line, u"Time Set")) return line.replace(9, 2, nowYear);
     if (line.startsWith(eight)) return line.replace(0, 2, nowYear);
     return line;
 }
