@@ -77,15 +77,20 @@ test::SimulatedLogger* loggerWith(const QStringList& lines) {
     return sim;
 }
 
-// The read command to a simulated logger holding the file, its lines read by a bare socket.
-double bareFromSimulatorSeconds(const QStringList& lines) {
+// The read command to a simulated logger holding the file, its lines read by a bare socket: each
+// into a byte array of its own (readLine(), as the reference above), or, the strictest baseline,
+// into one fixed buffer (no allocation per line; Qt's readLine() sizes each array by what the
+// socket holds and then shrinks it).
+double bareFromSimulatorSeconds(const QStringList& lines, bool fixedBuffer) {
     std::unique_ptr<test::SimulatedLogger> sim(loggerWith(lines));
     bench::BareSimLink link(*sim);
     QTcpSocket& socket = link.socket();
     qint64 counted = 0;
+    char buffer[256];
     QObject::connect(&socket, &QTcpSocket::readyRead, [&] {
         while (socket.canReadLine())
-            counted += socket.readLine().size();
+            counted +=
+                fixedBuffer ? socket.readLine(buffer, sizeof buffer) : socket.readLine().size();
     });
     QElapsedTimer clock;
     clock.start();
@@ -142,15 +147,20 @@ int main(int argc, char** argv) {
     const QByteArray bytes = bytesOf(lines);
     const double mb = bytes.size() / 1e6;
     const double bare = bareSeconds(bytes);
-    const double bareSim = bareFromSimulatorSeconds(lines);
+    const double bareSim = bareFromSimulatorSeconds(lines, false);
+    const double bareStrict = bareFromSimulatorSeconds(lines, true);
     const FreadRun run = freadRun(lines);
     std::printf("file: %.1f MB in %d lines of %d characters\n", mb, kLines, kLineChars);
     std::printf("bare loopback, bytes prepared:   %7.1f MB/s (%.3f s)\n", mb / bare, bare);
     std::printf("bare loopback, from a simulator: %7.1f MB/s (%.3f s)\n", mb / bareSim, bareSim);
+    std::printf("  the same into a fixed buffer:  %7.1f MB/s (%.3f s)\n", mb / bareStrict,
+                bareStrict);
     std::printf("TCP_FREAD:                       %7.1f MB/s (%.3f s)  %s\n", mb / run.seconds,
                 run.seconds, run.ok ? "complete" : "FAILED");
     std::printf("ratio bare(simulator) / TCP_FREAD: %.2f (target >= 0.5)\n", bareSim / run.seconds);
     std::printf("ratio bare(prepared) / TCP_FREAD:  %.2f\n", bare / run.seconds);
+    std::printf("ratio bare(simulator, fixed buffer) / TCP_FREAD: %.2f\n",
+                bareStrict / run.seconds);
     std::printf("first line after %.1f ms (the simulator prepares the file), last after %.1f ms\n",
                 run.firstLineMs, run.lastLineMs);
     const double streamSeconds = (run.lastLineMs - run.firstLineMs) / 1e3;
