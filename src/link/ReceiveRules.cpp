@@ -2,8 +2,6 @@
 
 #include "app/RunState.h"
 
-#include <type_traits>
-
 namespace lgx::link {
 
 namespace {
@@ -21,19 +19,6 @@ bool has(QStringView line, QStringView needle) {
     }
     return false;
 }
-
-// "E62" or "E00" in one pass over the occurrences of 'E': data lines seldom hold one, so this is
-// a single vectorised scan where two substring searches cost several.
-template <typename View> bool hasNoiseCode(View line) {
-    using Char = std::conditional_t<std::is_same_v<View, QStringView>, char16_t, char>;
-    for (qsizetype at = line.indexOf(Char('E')); at >= 0 && at + 3 <= line.size();
-         at = line.indexOf(Char('E'), at + 1)) {
-        const auto a = line[at + 1];
-        const auto b = line[at + 2];
-        if ((a == Char('6') && b == Char('2')) || (a == Char('0') && b == Char('0'))) return true;
-    }
-    return false;
-}
 } // namespace
 
 QString ReceiveRules::repairYear(QString line, const QString& nowYear) {
@@ -45,12 +30,16 @@ QString ReceiveRules::repairYear(QString line, const QString& nowYear) {
     return line;
 }
 
+// "E62" or "E00" in one pass over the occurrences of 'E': data lines seldom hold one, so this is
+// a single vectorised scan where two substring searches cost several.
 bool ReceiveRules::isNoise(QStringView line) {
-    return hasNoiseCode(line);
-}
-
-bool ReceiveRules::isNoise(QByteArrayView line) {
-    return hasNoiseCode(line);
+    for (qsizetype at = line.indexOf(u'E'); at >= 0 && at + 3 <= line.size();
+         at = line.indexOf(u'E', at + 1)) {
+        const QChar a = line[at + 1];
+        const QChar b = line[at + 2];
+        if ((a == u'6' && b == u'2') || (a == u'0' && b == u'0')) return true;
+    }
+    return false;
 }
 
 QString ReceiveRules::sizeCut(const QString& line) {
@@ -65,6 +54,7 @@ void ReceiveRules::processLine(app::RunState& state, int localPort, QString line
     state.clients.FileSize[slot] += line.size() + 2;
     if (line.startsWith(QLatin1Char('\r'))) line.remove(0, 1);
     if (isNoise(line)) {
+        ++state.clients.NoiseLines[slot];
         state.clients.ClientBuff[slot].clear();
         state.wait.lineArrived(); // the byte count grew
         return;
