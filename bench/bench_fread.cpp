@@ -2,6 +2,12 @@
 // pane model) and compares MB/s with a bare loopback transfer of the same bytes in the same run
 // (one process, one event loop, like the program and the simulator). Also prints how long after
 // the file's last line the read reported success.
+//
+// The simulated logger turns the file into bytes when the read command arrives, on the same
+// thread: the ratio that counts is against a bare socket that sends the same command to a second
+// simulated logger with the same file and reads its lines (both pay the simulator's work). The
+// bare transfer of bytes prepared beforehand is printed for reference.
+#include "BareSimLink.h"
 #include "logger/FileCommands.h"
 #include "sim/LoggerFileSystem.h"
 #include "support/FakeDialogs.h"
@@ -14,6 +20,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <cstdio>
+#include <memory>
 
 using namespace lgx;
 
@@ -63,6 +70,36 @@ double bareSeconds(const QByteArray& bytes) {
     return clock.nsecsElapsed() / 1e9;
 }
 
+test::SimulatedLogger* loggerWith(const QStringList& lines) {
+    auto* sim = new test::SimulatedLogger(QStringLiteral("00"));
+    sim->session.device().files().makeFolder(QStringLiteral("\\SL00"));
+    sim->session.device().files().writeFile(kFile, lines);
+    return sim;
+}
+
+// The read command to a simulated logger holding the file, its lines read by a bare socket: each
+// into a byte array of its own (readLine(), as the reference above), or, the strictest baseline,
+// into one fixed buffer (no allocation per line; Qt's readLine() sizes each array by what the
+// socket holds and then shrinks it).
+double bareFromSimulatorSeconds(const QStringList& lines, bool fixedBuffer) {
+    std::unique_ptr<test::SimulatedLogger> sim(loggerWith(lines));
+    bench::BareSimLink link(*sim);
+    QTcpSocket& socket = link.socket();
+    qint64 counted = 0;
+    char buffer[256];
+    QObject::connect(&socket, &QTcpSocket::readyRead, [&] {
+        while (socket.canReadLine())
+            counted +=
+                fixedBuffer ? socket.readLine(buffer, sizeof buffer) : socket.readLine().size();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    link.send("fread " + kFile.toLatin1());
+    while (counted < kBytes)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return clock.nsecsElapsed() / 1e9;
+}
+
 struct FreadRun {
     double seconds = 0;
     double lastLineToSuccessMs = 0;
@@ -75,10 +112,8 @@ FreadRun freadRun(const QStringList& lines) {
     test::ServerRig rig(8, 1.0);
     test::FakeDialogs dialogs;
     rig.addLogger(kNode, kSlot);
-    test::SimulatedLogger sim(QStringLiteral("00"));
-    sim.session.device().files().makeFolder(QStringLiteral("\\SL00"));
-    sim.session.device().files().writeFile(kFile, lines);
-    if (!rig.start() || !sim.dial(rig.port(kSlot)) ||
+    std::unique_ptr<test::SimulatedLogger> sim(loggerWith(lines));
+    if (!rig.start() || !sim->dial(rig.port(kSlot)) ||
         !QTest::qWaitFor([&] { return rig.state.clients.Client_Connect_flg[kSlot]; }, 3000))
         qFatal("the simulated logger did not connect");
     logger::FileCommands files(rig.state);
@@ -87,9 +122,11 @@ FreadRun freadRun(const QStringList& lines) {
     QElapsedTimer clock;
     qint64 lastLineNs = 0;
     qint64 firstLineNs = -1;
-    QObject::connect(&rig.state.panes.mmoDown1, &common::LineList::appended, [&] {
-        lastLineNs = clock.nsecsElapsed();
-        if (firstLineNs < 0) firstLineNs = lastLineNs;
+    // Only the first and the last line read the clock: a clock reading per line would add the
+    // bench's own work to the measured path.
+    QObject::connect(&rig.state.panes.mmoDown1, &common::LineList::appended, [&](int line) {
+        if (line == 0) firstLineNs = clock.nsecsElapsed();
+        if (line == kLines - 1) lastLineNs = clock.nsecsElapsed();
     });
     FreadRun run;
     clock.start();
@@ -110,16 +147,24 @@ int main(int argc, char** argv) {
     const QByteArray bytes = bytesOf(lines);
     const double mb = bytes.size() / 1e6;
     const double bare = bareSeconds(bytes);
+    const double bareSim = bareFromSimulatorSeconds(lines, false);
+    const double bareStrict = bareFromSimulatorSeconds(lines, true);
     const FreadRun run = freadRun(lines);
     std::printf("file: %.1f MB in %d lines of %d characters\n", mb, kLines, kLineChars);
-    std::printf("bare loopback:   %7.1f MB/s (%.3f s)\n", mb / bare, bare);
-    std::printf("TCP_FREAD:       %7.1f MB/s (%.3f s)  %s\n", mb / run.seconds, run.seconds,
-                run.ok ? "complete" : "FAILED");
-    std::printf("ratio TCP_FREAD / bare: %.2f (target >= 0.5)\n", bare / run.seconds);
+    std::printf("bare loopback, bytes prepared:   %7.1f MB/s (%.3f s)\n", mb / bare, bare);
+    std::printf("bare loopback, from a simulator: %7.1f MB/s (%.3f s)\n", mb / bareSim, bareSim);
+    std::printf("  the same into a fixed buffer:  %7.1f MB/s (%.3f s)\n", mb / bareStrict,
+                bareStrict);
+    std::printf("TCP_FREAD:                       %7.1f MB/s (%.3f s)  %s\n", mb / run.seconds,
+                run.seconds, run.ok ? "complete" : "FAILED");
+    std::printf("ratio bare(simulator) / TCP_FREAD: %.2f (target >= 0.5)\n", bareSim / run.seconds);
+    std::printf("ratio bare(prepared) / TCP_FREAD:  %.2f\n", bare / run.seconds);
+    std::printf("ratio bare(simulator, fixed buffer) / TCP_FREAD: %.2f\n",
+                bareStrict / run.seconds);
     std::printf("first line after %.1f ms (the simulator prepares the file), last after %.1f ms\n",
                 run.firstLineMs, run.lastLineMs);
     const double streamSeconds = (run.lastLineMs - run.firstLineMs) / 1e3;
-    std::printf("lines streaming: %7.1f MB/s, ratio to bare %.2f\n", mb / streamSeconds,
+    std::printf("lines streaming: %7.1f MB/s, ratio to bare(prepared) %.2f\n", mb / streamSeconds,
                 bare / streamSeconds);
     std::printf("last line to success: %.1f ms (read steps are 100 ms)\n", run.lastLineToSuccessMs);
     return run.ok ? 0 : 1;

@@ -22,7 +22,8 @@ void LoggerDevice::addHandler(std::unique_ptr<CommandHandler> handler) {
 
 QStringList LoggerDevice::answer(const QString& line) {
     // What the logger measured since it was last asked is on its card before it answers.
-    m_measurement.catchUp(m_files, m_id, m_clock.now());
+    // (The clock is read only when measuring: a local-time reading costs a time-zone lookup.)
+    if (m_measurement.active()) m_measurement.catchUp(m_files, m_id, m_clock.now());
     for (const auto* handlers : {&m_added, &m_own}) {
         for (const auto& handler : *handlers) {
             if (std::optional<QStringList> reply = handler->handle(line, *this)) return *reply;

@@ -57,7 +57,7 @@ QStringList LoggerSession::answerAs(const Behaviour& behaviour, const QString& l
         for (QString& reply : lines)
             reply = ClockCommands::withYear08(reply);
     }
-    lines = noise(behaviour.noiseLines) + lines;
+    if (behaviour.noiseLines > 0) lines = noise(behaviour.noiseLines) + lines; // no copy of a file
     if (behaviour.echo) lines.prepend(line);
     if (!behaviour.trailingPrompt.isEmpty()) lines << behaviour.trailingPrompt;
     return lines;

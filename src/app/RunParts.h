@@ -34,6 +34,7 @@ struct SlotTable {
     std::array<qint64, kSlotCount> FileSizeChk{};
     std::array<QString, kSlotCount> SchDown1{};
     std::array<QString, kSlotCount> SchDown2{};
+    std::array<int, kSlotCount> NoiseLines{}; // lines the receive path dropped as modem noise
 
     static bool inRange(int slot) { return slot >= 0 && slot < kSlotCount; }
     int slotOfPort(int port) const { return port - Default_Port; }

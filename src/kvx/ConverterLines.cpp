@@ -4,6 +4,7 @@
 #include "kvx/ConverterSettings.h"
 
 #include <QRegularExpression>
+#include <charconv>
 
 namespace lgx::kvx {
 
@@ -75,12 +76,25 @@ QString angleLine(const QString& hexId, const QString& sensor) {
 }
 
 bool isEcho(const QString& line) {
-    return line.trimmed().startsWith(QLatin1Char('#'));
+    // The first character after leading blanks; no trimmed copy (asked for every received line).
+    for (const QChar c : line) {
+        if (!c.isSpace()) return c == QLatin1Char('#');
+    }
+    return false;
 }
 
 bool isRegisterReply(const QString& line, int reg) {
-    return !isEcho(line) &&
-           line.contains(QLatin1Char('[') + QString::number(reg) + QLatin1Char(']'));
+    if (isEcho(line)) return false;
+    // "[" + reg + "]" built on the stack: this test runs for every line while a read waits.
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, reg).ptr;
+    char16_t token[18];
+    qsizetype n = 0;
+    token[n++] = u'[';
+    for (const char* p = digits; p != end; ++p)
+        token[n++] = char16_t(*p);
+    token[n++] = u']';
+    return line.contains(QStringView(token, n));
 }
 
 bool isRefusal(const QString& line) {
@@ -112,6 +126,9 @@ QString maskSecrets(const QString& text) {
     QString masked = text;
     const QString password = ConverterSettings::password();
     if (!password.isEmpty()) masked.replace(password, QString(password.size(), QLatin1Char('*')));
+    // Both forms the expression masks carry "255": most lines (every pane line of a file read)
+    // need no expression run.
+    if (!masked.contains(QLatin1String("255"))) return masked;
     QRegularExpressionMatchIterator it = reg255.globalMatch(masked);
     QString out;
     qsizetype from = 0;

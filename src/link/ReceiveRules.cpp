@@ -9,8 +9,8 @@ bool twoCharsAt(const QString& line, qsizetype index, QStringView text) {
     return QStringView(line).mid(index, 2) == text;
 }
 
-// Every received line is searched four times; hopping between occurrences of the first character
-// (a vectorised scan) is several times faster than the general substring search on data lines.
+// Hopping between occurrences of the first character (a vectorised scan) is several times faster
+// than the general substring search on data lines.
 bool has(QStringView line, QStringView needle) {
     const QChar first = needle.front();
     for (qsizetype at = line.indexOf(first); at >= 0 && at + needle.size() <= line.size();
@@ -23,18 +23,23 @@ bool has(QStringView line, QStringView needle) {
 
 QString ReceiveRules::repairYear(QString line, const QString& nowYear) {
     const QStringView eight = u"08";
-    if (has(line, u"Time Read") && twoCharsAt(line, 10, eight)) return line.replace(10, 2, nowYear);
-    if (has(line, u"Time Set") && twoCharsAt(line, 9, eight)) return line.replace(9, 2, nowYear);
+    // The two-character tests first: most lines fail them, which spares the searches.
+    if (twoCharsAt(line, 10, eight) && has(line, u"Time Read")) return line.replace(10, 2, nowYear);
+    if (twoCharsAt(line, 9, eight) && has(line, u"Time Set")) return line.replace(9, 2, nowYear);
     if (line.startsWith(eight)) return line.replace(0, 2, nowYear);
     return line;
 }
 
+// "E62" or "E00" in one pass over the occurrences of 'E': data lines seldom hold one, so this is
+// a single vectorised scan where two substring searches cost several.
 bool ReceiveRules::isNoise(QStringView line) {
-    return has(line, u"E62") || has(line, u"E00");
-}
-
-bool ReceiveRules::isNoise(QByteArrayView line) {
-    return line.contains("E62") || line.contains("E00");
+    for (qsizetype at = line.indexOf(u'E'); at >= 0 && at + 3 <= line.size();
+         at = line.indexOf(u'E', at + 1)) {
+        const QChar a = line[at + 1];
+        const QChar b = line[at + 2];
+        if ((a == u'6' && b == u'2') || (a == u'0' && b == u'0')) return true;
+    }
+    return false;
 }
 
 QString ReceiveRules::sizeCut(const QString& line) {
@@ -49,6 +54,7 @@ void ReceiveRules::processLine(app::RunState& state, int localPort, QString line
     state.clients.FileSize[slot] += line.size() + 2;
     if (line.startsWith(QLatin1Char('\r'))) line.remove(0, 1);
     if (isNoise(line)) {
+        ++state.clients.NoiseLines[slot];
         state.clients.ClientBuff[slot].clear();
         state.wait.lineArrived(); // the byte count grew
         return;

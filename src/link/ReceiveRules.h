@@ -27,8 +27,6 @@ public:
 
     // Modem noise: a line containing "E62" or "E00" is dropped (its bytes still count).
     static bool isNoise(QStringView line);
-    // The same rule on a line as received (Latin-1 bytes), without converting it.
-    static bool isNoise(QByteArrayView line);
 };
 
 } // namespace lgx::link

@@ -1,6 +1,7 @@
 #include "link/TcpConnection.h"
 
 #include <QTcpSocket>
+#include <cstring>
 
 namespace lgx::link {
 
@@ -37,7 +38,11 @@ void TcpConnection::readPending() {
         const QByteArray chunk = m_socket->read(64 * 1024);
         m_framer.feed(chunk, [this](QByteArrayView line, bool cut) {
             if (cut) emit lineCut(m_framer.cap());
-            emit lineReceived(line.toByteArray());
+            // One buffer for every line: no allocation per line unless a receiver kept a copy of
+            // the last one (then it detaches and the copy stays as it was).
+            m_line.resize(line.size());
+            if (!line.isEmpty()) std::memcpy(m_line.data(), line.data(), size_t(line.size()));
+            emit lineReceived(m_line);
         });
     }
 }

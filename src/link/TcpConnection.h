@@ -37,6 +37,7 @@ private:
 
     QTcpSocket* m_socket;
     LineFramer m_framer;
+    QByteArray m_line{"", 0}; // the line being handed on (an empty line is empty, not null)
     quint16 m_localPort;
     bool m_closedReported = false;
 };

@@ -4,7 +4,6 @@
 #include "common/Dialogs.h"
 #include "common/Text.h"
 #include "common/TimeSource.h"
-#include "link/ReceiveRules.h"
 #include "link/Transaction.h"
 #include "link/Transport.h"
 
@@ -82,27 +81,6 @@ void takeOpenTail(link::Transport* connection, qint64 missing) {
     const qsizetype tail = connection->pendingBytes();
     if (tail > 0 && missing - tail < 5) connection->flushPending();
 }
-
-// Counts the lines of one connection that the receive path drops as modem noise, while a read runs.
-class NoiseWatch {
-public:
-    explicit NoiseWatch(link::Transport* connection) {
-        if (!connection) return;
-        m_link = QObject::connect(connection, &link::Transport::lineReceived,
-                                  [this](const QByteArray& line) {
-                                      if (link::ReceiveRules::isNoise(QByteArrayView(line)))
-                                          ++m_count;
-                                  });
-    }
-    ~NoiseWatch() { QObject::disconnect(m_link); }
-    NoiseWatch(const NoiseWatch&) = delete;
-    NoiseWatch& operator=(const NoiseWatch&) = delete;
-    int count() const { return m_count; }
-
-private:
-    QMetaObject::Connection m_link;
-    int m_count = 0;
-};
 } // namespace
 
 qint64 boundedFileSize(qint64 size) {
@@ -277,9 +255,14 @@ std::optional<bool> FileCommands::readFile(int nodeIndex, const QString& name,
 }
 
 bool FileCommands::readLoop(int slot, const QString& name, const ReadRule& rule) {
-    NoiseWatch noise(connectionOf(m_state, slot));
+    const int noiseBefore = m_state.clients.NoiseLines[slot];
+    const auto dropped = [&] { return m_state.clients.NoiseLines[slot] - noiseBefore; };
     const qint64 size = boundedFileSize(announced(m_state, slot));
     const auto missing = [&] { return size - counted(m_state, slot); };
+    // The line that completes the count ends the running step at once; the step still counts.
+    const app::WaitStep::WakeTest complete = [&] {
+        return size > 0 && missing() < rule.leaveWithin;
+    };
     m_state.exchange.Time_Out = 0;
     qint64 seen = 0;
     int idleSteps = 0;
@@ -293,7 +276,7 @@ bool FileCommands::readLoop(int slot, const QString& name, const ReadRule& rule)
             end = ReadEnd::GaveUp;
             break;
         }
-        pause(kReadStepMs);
+        m_state.wait.delay(kReadStepMs, complete);
         if (size == 0) {
             end = ReadEnd::ZeroSize;
             break;
@@ -310,11 +293,11 @@ bool FileCommands::readLoop(int slot, const QString& name, const ReadRule& rule)
         seen = counted(m_state, slot);
         if (missing() < rule.leaveWithin) break;
     }
-    m_dropped = noise.count();
+    m_dropped = dropped();
     if (!rule.bulk) return end == ReadEnd::Counted && missing() < 5;
     pause(kReadStepMs); // the last lines may still be on their way
     takeOpenTail(connectionOf(m_state, slot), missing());
-    m_dropped = noise.count();
+    m_dropped = dropped();
     return missing() < 5;
 }
 

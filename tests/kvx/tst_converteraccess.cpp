@@ -97,6 +97,11 @@ private slots:
                                  << "C";
         QTest::newRow("the echo of the command is no reply") << "#kvx_read000 242" << false << ""
                                                              << "";
+        QTest::newRow("an echo after blanks is no reply either")
+            << " \t#kvx_read000 242" << false << ""
+            << "";
+        QTest::newRow("a reply after blanks") << "  [242] 9600" << true << "9600"
+                                              << "9";
         QTest::newRow("another register") << "[243] 10" << false << "10"
                                           << "1";
         QTest::newRow("242 only in the value") << "[2] 242" << false << "242"
@@ -126,6 +131,11 @@ private slots:
                                               << "#kvx_write000 242 1152";
         QTest::newRow("the password anywhere") << "typed 271802618 here"
                                                << "typed ********* here";
+        QTest::newRow("a read of register 255 masks the password only")
+            << "#kvx_read000 255 271802618"
+            << "#kvx_read000 255 *********";
+        QTest::newRow("a reply of 255 after the password") << "271802618[255] 12"
+                                                           << "*********[255] **";
     }
     void thePasswordIsMaskedWhereverALineIsShown() {
         QFETCH(QString, line);

@@ -84,6 +84,8 @@ private slots:
         row("a line with E62 empties the buffer and is not routed", {"ok", "ERR E62"}, 4, 0, "",
             4 + 9, "ok");
         row("a line with E00 anywhere is dropped", {"xxE00yy"}, 21, 0, "", 9, "");
+        row("an E just before the code does not hide it", {"EE00"}, 21, 0, "", 6, "");
+        row("the code found after other E's", {"E1 E6 E62"}, 21, 0, "", 11, "");
         row("E6 at the end of a line is no error code", {"E6 E0 E6"}, 21, 0, "E6 E0 E6", 10,
             "E6 E0 E6");
         // Size-command cut.

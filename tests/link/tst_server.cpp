@@ -283,6 +283,19 @@ private slots:
         QCOMPARE(rig.state.clients.FileSize[8], qint64(burst.size()));
     }
 
+    void aLineAReceiverKeepsStaysAsItCame() {
+        ConnectedLogger c(0, 8);
+        QVERIFY(c.started);
+        QSignalSpy lines(c.rig.state.clients.ClientAContext[8].data(),
+                         &link::Transport::lineReceived);
+        c.modem.send("a longer first line\r\n\r\nshort\r\n");
+        QTRY_COMPARE(lines.size(), 3);
+        QCOMPARE(lines.at(0).at(0).toByteArray(), QByteArray("a longer first line"));
+        QCOMPARE(lines.at(1).at(0).toByteArray(), QByteArray(""));
+        QVERIFY(!lines.at(1).at(0).toByteArray().isNull());
+        QCOMPARE(lines.at(2).at(0).toByteArray(), QByteArray("short"));
+    }
+
     void binaryBytesAreCountedByteForByte() {
         ConnectedLogger c(0, 8);
         QVERIFY(c.started);

@@ -139,6 +139,19 @@ private slots:
         QVERIFY(s.state().status(3).startsWith(QStringLiteral("Fread \\PROG.TXT - ")));
     }
 
+    void theLineThatCompletesTheCountEndsTheReadAtOnce() {
+        SimScene s;
+        QVERIFY(s.started);
+        s.card().writeFile(kProg, linesOfLengths(repeated(48, 20)));
+        s.state().clients.FileSizeChk[kSlot] = 1000;
+        common::TimeSource::setScale(100.0); // 10 s read steps (the fixture scales back on exit)
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(s.files.TCP_FREAD(kNode, false, kProg));
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(s.state().exchange.Time_Out, 1); // the cut step still counts
+    }
+
     void theBulkReadLeavesWithin19BytesAndJudgesAfterOneMorePause_data() {
         QTest::addColumn<QList<int>>("lengths");
         QTest::addColumn<bool>("ok");
@@ -203,7 +216,8 @@ private slots:
         if (!linked) {
             s.state().clients.FileSizeChk[kSlot] = 1000;
             s.sim.drop();
-            QVERIFY(QTest::qWaitFor([&] { return !s.state().clients.Client_Connect_flg[kSlot]; }, 3000));
+            QVERIFY(QTest::qWaitFor([&] { return !s.state().clients.Client_Connect_flg[kSlot]; },
+                                    3000));
         }
         s.sent.clear();
         QVERIFY(!(bulk ? s.files.TCP_ALLDownFREAD(kNode, true, kProg)
@@ -272,7 +286,8 @@ private slots:
         QVERIFY(!(bulk ? s.files.TCP_ALLDownFREAD(kNode, false, kProg)
                        : s.files.TCP_FREAD(kNode, false, kProg)));
         QVERIFY(!s.state().clients.Client_Connect_flg[kSlot]);
-        QVERIFY2(s.state().exchange.Time_Out < 50, qPrintable(QString::number(s.state().exchange.Time_Out)));
+        QVERIFY2(s.state().exchange.Time_Out < 50,
+                 qPrintable(QString::number(s.state().exchange.Time_Out)));
         QCOMPARE(s.state().status(4), kNoAnswer);
     }
 
