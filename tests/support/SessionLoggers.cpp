@@ -29,7 +29,7 @@ void SessionLoggers::catchUp() {
 }
 
 void SessionLoggers::noteFault(int node, const QString& what, const QString& line) {
-    m_lastFault[node] = what + QStringLiteral(" at \"") + line + QLatin1Char('"');
+    m_lastFault[node] = what + QStringLiteral(" at ") + line.section(QLatin1Char(' '), 0, 0);
 }
 
 QStringList SessionLoggers::ask(int node, const QString& line) {

@@ -39,7 +39,8 @@ public:
                             bool measuring = true);
     // Lets every logger measure up to `now`, from the root folder (for counting at the end).
     void catchUp();
-    // The last fault that struck `node` in the command line it hit ("" when none since `clear`).
+    // The last fault that struck `node` and the command it hit ("silent logger at DEL"), "" when
+    // none since `clearFault`.
     QString lastFault(int node) const { return m_lastFault.value(node); }
     void clearFault(int node) { m_lastFault.remove(node); }
 
