@@ -3,8 +3,9 @@
 // right after the logger ran one, reads cut short, E62 noise in a line, loggers falling silent,
 // redials (a cut link comes back at a later minute; the hourly close drops them all), a PC data
 // file on a full disk for a while, and now and then an operator's "마지막 다운" or "전데이터다운".
-// Prints lines measured, saved on the PC, still on the loggers, lost (target 0), and the
-// duplicated lines by cause. The loggers are simulator sessions answering in memory
+// Prints lines measured, saved on the PC, still on the loggers, lost (target 0), saved lines that
+// no logger measured (halves of two measurements paired; target 0), and the duplicated lines by
+// cause. Exit status 1 when a line was lost or wrong. The loggers are simulator sessions answering in memory
 // (tests/support/SessionLoggers, as the schedule soak test), so days run in seconds.
 // Usage: bench_schedulesoak [simulated hours, default 48] [seed, default 7]
 #include "common/TimeSource.h"
@@ -64,7 +65,7 @@ public:
     ~Soak() { common::TimeSource::setClock({}); }
 
     void run();
-    qint64 report(double wallSeconds); // returns the lines lost
+    qint64 report(double wallSeconds); // returns the lines lost or wrong
 
 private:
     void addLogger(const Plan& p);
@@ -205,8 +206,11 @@ void Soak::manualDownload(int node, bool recent) {
     const QStringList second =
         two ? files.ask(node, QStringLiteral("fread ") + name(1)) : QStringList{};
     files.ask(node, QStringLiteral("#M") + id + QStringLiteral(" T C"));
-    if (first.isEmpty() || !files.link[node] || first.first().startsWith(QLatin1String("File")))
-        return;
+    // A read without an answer ends the download with an error, as the download tab does.
+    const auto failed = [](const QStringList& lines) {
+        return lines.isEmpty() || lines.first().startsWith(QLatin1String("File not found"));
+    };
+    if (failed(first) || (two && failed(second)) || !files.link[node]) return;
     const download::ManualSave save =
         download::ManualSave::run(download::DataFiles::fromWire(first),
                                   download::DataFiles::fromWire(second), two, s.SaveFileSet);
@@ -244,9 +248,9 @@ QStringList merged(const QStringList& first, const QStringList& second, bool two
 }
 
 qint64 Soak::report(double wallSeconds) {
-    qint64 measured = 0, saved = 0, onLogger = 0, lost = 0, history = 0;
+    qint64 measured = 0, saved = 0, onLogger = 0, lost = 0, history = 0, wrong = 0;
     QMap<QString, qint64> byCause;
-    std::printf("logger  measured  saved  only-on-logger  lost  duplicates\n");
+    std::printf("logger  measured  saved  only-on-logger  lost  duplicates  wrong\n");
     for (const Plan& p : kPlan) {
         const QString id = idOf(p.node);
         auto& card = files.loggers.at(p.node)->device().files();
@@ -261,7 +265,7 @@ qint64 Soak::report(double wallSeconds) {
         const QStringList left = all(sim::CardLayout::recentFile(id, 0));
         const QSet<QString> leftSet(left.begin(), left.end());
         const auto& copies = m_copies[p.node];
-        qint64 s = 0, l = 0, lo = 0, dups = 0;
+        qint64 s = 0, l = 0, lo = 0, dups = 0, w = 0;
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (copies.contains(lines[i]))
                 ++s;
@@ -271,8 +275,14 @@ qint64 Soak::report(double wallSeconds) {
                 ++lo;
         }
         const QSet<QString> window(lines.begin(), lines.end());
+        const QStringList ever = merged(all(sim::CardLayout::dataFile(id, 0)),
+                                        all(sim::CardLayout::dataFile(id, 1)), p.twoParts);
+        const QSet<QString> everSet(ever.begin(), ever.end());
         for (auto it = copies.begin(); it != copies.end(); ++it) {
-            if (!window.contains(it.key())) ++history; // older lines brought by "전데이터다운"
+            if (!everSet.contains(it.key())) // e.g. the halves of two measurements paired
+                w += it.value().size();
+            else if (!window.contains(it.key()))
+                ++history; // older lines brought by "전데이터다운"
             const QList<Copy>& c = it.value();
             for (qsizetype j = 1; j < c.size(); ++j) {
                 ++dups;
@@ -292,15 +302,18 @@ qint64 Soak::report(double wallSeconds) {
         saved += s;
         onLogger += l;
         lost += lo;
-        std::printf("%6s  %8lld  %5lld  %14lld  %4lld  %10lld\n", qPrintable(id),
-                    qlonglong(lines.size()), s, l, lo, dups);
+        wrong += w;
+        std::printf("%6s  %8lld  %5lld  %14lld  %4lld  %10lld  %5lld\n", qPrintable(id),
+                    qlonglong(lines.size()), s, l, lo, dups, w);
     }
     std::printf("%d simulated hours, 10 loggers measuring every minute, in %.1f s wall\n", m_hours,
                 wallSeconds);
     std::printf("lines measured %lld, saved on the PC %lld, only on the loggers %lld, lost %lld "
                 "(target 0)\n",
                 measured, saved, onLogger, lost);
-    std::printf("older lines brought by 전데이터다운: %lld\n", history);
+    std::printf("older lines brought by 전데이터다운 %lld; saved lines the loggers never measured "
+                "%lld (target 0)\n",
+                history, wrong);
     std::printf("visits:");
     for (auto it = m_visits.begin(); it != m_visits.end(); ++it)
         std::printf(" %s %d;", qPrintable(it.key()), it.value());
@@ -313,7 +326,7 @@ qint64 Soak::report(double wallSeconds) {
     std::printf("duplicated lines by cause:\n");
     for (auto it = byCause.begin(); it != byCause.end(); ++it)
         std::printf("  %6lld  %s\n", it.value(), qPrintable(it.key()));
-    return lost;
+    return lost + wrong;
 }
 
 } // namespace
