@@ -5,8 +5,8 @@
 // file on a full disk for a while, and now and then an operator's "마지막 다운" or "전데이터다운".
 // Prints lines measured, saved on the PC, still on the loggers, lost (target 0), saved lines that
 // no logger measured (halves of two measurements paired; target 0), and the duplicated lines by
-// cause. Exit status 1 when a line was lost or wrong. The loggers are simulator sessions answering in memory
-// (tests/support/SessionLoggers, as the schedule soak test), so days run in seconds.
+// cause. Exit status 1 when a line was lost or wrong. The loggers are simulator sessions answering
+// in memory (tests/support/SessionLoggers, as the schedule soak test), so days run in seconds.
 // Usage: bench_schedulesoak [simulated hours, default 48] [seed, default 7]
 #include "common/TimeSource.h"
 #include "download/DataFiles.h"
