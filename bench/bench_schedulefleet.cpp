@@ -39,8 +39,10 @@ double peakRssMiB() {
     return usage.ru_maxrss / 1024.0;
 }
 
+// Logger ids are two decimal digits ("01".."99"): past 99 they repeat on other ports. (A hex id
+// such as "E0" would put "E00" into the logger's lines, which the receive path drops as noise.)
 QString idOf(int slot) {
-    return QStringLiteral("%1").arg(slot, 2, 16, QLatin1Char('0')).toUpper();
+    return QStringLiteral("%1").arg((slot - 1) % 99 + 1, 2, 10, QLatin1Char('0'));
 }
 
 struct Figures {
@@ -60,7 +62,7 @@ Figures fleetRun(int count, double scale, int recentLines) {
         config::Setup& s = rig.state.nodes.DeviceInfo[slot];
         s.ScheduleSet.SchDown = true;
         s.ScheduleSet.intervalMin = 1;
-        s.SaveFileSet.SavePath = dir.filePath(idOf(slot));
+        s.SaveFileSet.SavePath = dir.filePath(QString::number(slot)); // ids repeat, slots do not
         s.SaveFileSet.FileName1 = QStringLiteral("DATA");
         s.SaveFileSet.FileName2 = QStringLiteral("BACKUP");
     }

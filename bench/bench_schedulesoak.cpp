@@ -5,9 +5,10 @@
 // file on a full disk for a while, and now and then an operator's "마지막 다운" or "전데이터다운".
 // Prints lines measured, saved on the PC, still on the loggers, lost (target 0), saved lines that
 // no logger measured (halves of two measurements paired; target 0), and the duplicated lines by
-// cause. Exit status 1 when a line was lost or wrong. The loggers are simulator sessions answering
-// in memory (tests/support/SessionLoggers, as the schedule soak test), so days run in seconds.
-// Usage: bench_schedulesoak [simulated hours, default 48] [seed, default 7]
+// cause, and the age of the oldest line each logger still holds (a stalled logger keeps old ones).
+// Exit status 1 when a line was lost or wrong or a logger stalled. The loggers are simulator
+// sessions answering in memory (tests/support/SessionLoggers, as the schedule soak test), so days
+// run in seconds. Usage: bench_schedulesoak [simulated hours, default 48] [seed, default 7]
 #include "common/TimeSource.h"
 #include "download/DataFiles.h"
 #include "download/Schedule.h"
@@ -20,6 +21,7 @@
 #include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -55,7 +57,9 @@ struct Copy {
 class Soak {
 public:
     Soak(int hours, quint32 seed) : m_hours(hours), files(seed), host(files) {
-        files.faults = {1, 5, 3, 1, 40, 1};
+        // A silent logger misses up to 40 commands, for half an hour at most: counted in commands
+        // alone, a logger visited every two hours would stay silent for a day.
+        files.faults = {1, 5, 3, 1, 40, 1, 30};
         files.now = QDateTime(QDate(2023, 6, 8), QTime(9, 58, 0, 500));
         common::TimeSource::setClock([this] { return files.now; });
         for (const Plan& p : kPlan)
@@ -247,10 +251,24 @@ QStringList merged(const QStringList& first, const QStringList& second, bool two
     return out;
 }
 
+bool manualOnly(const QList<Copy>& copies) {
+    return std::all_of(copies.begin(), copies.end(),
+                       [](const Copy& c) { return c.source == QLatin1String("마지막 다운"); });
+}
+
+// Minutes from a line's "yy-mm-dd,hh:mm:ss" to `now`.
+qint64 minutesSince(const QString& line, const QDateTime& now) {
+    const QDateTime at =
+        QDateTime::fromString(line.left(17), QStringLiteral("yy-MM-dd,hh:mm:ss")).addYears(100);
+    return at.isValid() ? at.secsTo(now) / 60 : -1;
+}
+
 qint64 Soak::report(double wallSeconds) {
-    qint64 measured = 0, saved = 0, onLogger = 0, lost = 0, history = 0, wrong = 0;
+    qint64 measured = 0, saved = 0, onLogger = 0, lost = 0, history = 0, wrong = 0, halves = 0;
+    int stalled = 0;
     QMap<QString, qint64> byCause;
-    std::printf("logger  measured  saved  only-on-logger  lost  duplicates  wrong\n");
+    std::printf("logger  interval  measured  saved  only-on-logger  oldest-left(min)  lost  "
+                "duplicates  wrong\n");
     for (const Plan& p : kPlan) {
         const QString id = idOf(p.node);
         auto& card = files.loggers.at(p.node)->device().files();
@@ -278,8 +296,13 @@ qint64 Soak::report(double wallSeconds) {
         const QStringList ever = merged(all(sim::CardLayout::dataFile(id, 0)),
                                         all(sim::CardLayout::dataFile(id, 1)), p.twoParts);
         const QSet<QString> everSet(ever.begin(), ever.end());
+        const QStringList everFirst = all(sim::CardLayout::dataFile(id, 0));
+        const QSet<QString> firstHalves(everFirst.begin(), everFirst.end());
         for (auto it = copies.begin(); it != copies.end(); ++it) {
-            if (!everSet.contains(it.key())) // e.g. the halves of two measurements paired
+            if (!everSet.contains(it.key()) && firstHalves.contains(it.key()) &&
+                manualOnly(it.value()))
+                halves += it.value().size(); // "마지막 다운": a first part without its partner
+            else if (!everSet.contains(it.key())) // e.g. the halves of two measurements paired
                 w += it.value().size();
             else if (!window.contains(it.key()))
                 ++history; // older lines brought by "전데이터다운"
@@ -303,8 +326,11 @@ qint64 Soak::report(double wallSeconds) {
         onLogger += l;
         lost += lo;
         wrong += w;
-        std::printf("%6s  %8lld  %5lld  %14lld  %4lld  %10lld  %5lld\n", qPrintable(id),
-                    qlonglong(lines.size()), s, l, lo, dups, w);
+        const qint64 age = left.isEmpty() ? 0 : minutesSince(left.first(), files.now);
+        // A logger keeps lines older than a few of its visits only when it stopped being collected.
+        stalled += age > 3 * p.interval + 60;
+        std::printf("%6s  %8d  %8lld  %5lld  %14lld  %16lld  %4lld  %10lld  %5lld\n",
+                    qPrintable(id), p.interval, qlonglong(lines.size()), s, l, age, lo, dups, w);
     }
     std::printf("%d simulated hours, 10 loggers measuring every minute, in %.1f s wall\n", m_hours,
                 wallSeconds);
@@ -314,6 +340,9 @@ qint64 Soak::report(double wallSeconds) {
     std::printf("older lines brought by 전데이터다운 %lld; saved lines the loggers never measured "
                 "%lld (target 0)\n",
                 history, wrong);
+    std::printf("first parts written without a partner by 마지막 다운 (its rule) %lld; loggers "
+                "holding lines older than three visits and an hour %d (target 0)\n",
+                halves, stalled);
     std::printf("visits:");
     for (auto it = m_visits.begin(); it != m_visits.end(); ++it)
         std::printf(" %s %d;", qPrintable(it.key()), it.value());
@@ -326,7 +355,7 @@ qint64 Soak::report(double wallSeconds) {
     std::printf("duplicated lines by cause:\n");
     for (auto it = byCause.begin(); it != byCause.end(); ++it)
         std::printf("  %6lld  %s\n", it.value(), qPrintable(it.key()));
-    return lost + wrong;
+    return lost + wrong + stalled;
 }
 
 } // namespace

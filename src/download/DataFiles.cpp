@@ -2,6 +2,7 @@
 
 #include "common/CodePage.h"
 #include "common/TimeSource.h"
+#include "download/PartPairing.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,10 +13,9 @@ namespace lgx::download {
 namespace {
 
 // A data line starts with "yy-mm-dd,hh:mm:ss": the second part's own time stamp is dropped.
-constexpr int kStampLength = 17;
-
 QString secondPartTail(const QString& line) {
-    return line.size() > kStampLength ? line.mid(kStampLength) : QString();
+    return line.size() > PartPairing::kStampLength ? line.mid(PartPairing::kStampLength)
+                                                   : QString();
 }
 
 QByteArray encodeBlock(const QStringList& lines) {
@@ -58,11 +58,13 @@ WriteOutcome writeBlock(const QString& path, const QByteArray& block, bool appen
 
 QStringList DataFiles::mergeManual(const QStringList& first, const QStringList& second,
                                    bool secondRead) {
+    if (!secondRead) return first;
+    const PartPairing pairs = PartPairing::of(first, second);
     QStringList merged;
     merged.reserve(first.size());
     for (qsizetype i = 0; i < first.size(); ++i)
-        merged << (secondRead && i < second.size() ? first[i] + secondPartTail(second[i])
-                                                   : first[i]);
+        merged << (pairs.paired(i) ? first[i] + secondPartTail(second[pairs.partner[i]])
+                                   : first[i]);
     return merged;
 }
 
@@ -83,17 +85,20 @@ bool DataFiles::UnionFileSave(const QStringList& first, const QStringList& secon
     // A status line is written by the logger into one part only: pairing by position would join
     // it (or the lines after it) with the wrong half of a measurement.
     const QStringList data = withoutStatusLines(first);
+    if (second.isEmpty()) {
+        merged += data;
+        return true;
+    }
     const QStringList tails = withoutStatusLines(second);
-    if (!second.isEmpty() && tails.size() < data.size()) return false;
+    const PartPairing pairs = PartPairing::of(data, tails);
+    if (pairs.shortTail) return false;
     merged.reserve(merged.size() + data.size());
-    for (qsizetype i = 0; i < data.size(); ++i) {
-        if (second.isEmpty()) {
-            merged << data[i];
-            continue;
-        }
+    // Lines before `savedBefore` were saved with their partners already: left out, not refused.
+    for (qsizetype i = pairs.savedBefore; i < data.size(); ++i) {
         QString line = data[i];
         line.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-        merged << line + secondPartTail(tails[i]);
+        // A partner missing between two pairs cannot come later: the half is kept rather than lost.
+        merged << (pairs.paired(i) ? line + secondPartTail(tails[pairs.partner[i]]) : line);
     }
     return true;
 }
@@ -140,7 +145,7 @@ bool DataFiles::UnionFileSaveNumberOne(const QStringList& lines, const QString& 
 
 bool DataFiles::FileSave(const QStringList& first, const QStringList& second, bool append,
                          const QString& fileName1, const QString& fileName2,
-                         const QString& savePath, QString* error) {
+                         const QString& savePath, QString* error, int* written) {
     QStringList merged;
     if (!UnionFileSave(first, second, merged)) {
         if (error)
@@ -149,6 +154,7 @@ bool DataFiles::FileSave(const QStringList& first, const QStringList& second, bo
                          .arg(withoutStatusLines(first).size());
         return false;
     }
+    if (written) *written = int(merged.size());
     if (!UnionFileSaveNumberOne(merged, fileName1, savePath, append, error)) return false;
     // The backup's outcome does not change the result: the data file holds the lines.
     QString backupError;

@@ -18,16 +18,18 @@ struct WriteOutcome {
 // `FileName2` (backup), ANSI code page, CR LF, always appended.
 class DataFiles {
 public:
-    // The manual download's merge: first-part line i, then (when a second part was read)
-    // second-part line i from its 18th character on; a missing or shorter second line adds nothing.
+    // The manual download's merge: each first-part line, then (when a second part was read) its
+    // second-part line (see PartPairing) from its 18th character on; a missing or shorter second
+    // line adds nothing.
     static QStringList mergeManual(const QStringList& first, const QStringList& second,
                                    bool secondRead);
 
     // The scheduled merge into `merged`: status lines (containing "SD") are dropped from both
-    // parts first; then, with a second part, first-part line i loses its CR/LF characters and
-    // takes second-part line i from the 18th character on. A second part with fewer (non-status)
-    // lines than the first is a merge error: false, and `merged` must not be written, since the
-    // half-lines would be lost once the logger's files are deleted.
+    // parts first; then, with a second part, each first-part line loses its CR/LF characters and
+    // takes its second-part line (see PartPairing) from the 18th character on. First-part lines
+    // at the head whose partner was deleted on the logger are left out (saved before); a second
+    // part missing lines at its tail is a merge error: false, and `merged` must not be written,
+    // since the half-lines would be lost once the logger's files are deleted.
     static bool UnionFileSave(const QStringList& first, const QStringList& second,
                               QStringList& merged);
     // A logger status line ("SD" anywhere), not a measurement.
@@ -52,10 +54,11 @@ public:
                                        QString* error = nullptr);
 
     // The scheduled save: merge, write the data file, and only when that worked the backup file.
-    // The result is the data file's; a merge error writes nothing and fails.
+    // The result is the data file's; a merge error writes nothing and fails. `written`: the
+    // lines of the merge.
     static bool FileSave(const QStringList& first, const QStringList& second, bool append,
                          const QString& fileName1, const QString& fileName2,
-                         const QString& savePath, QString* error = nullptr);
+                         const QString& savePath, QString* error = nullptr, int* written = nullptr);
 
     // Received lines carry one character per byte; the PC files hold them decoded from the code
     // page.

@@ -183,22 +183,17 @@ void ScheduleRun::phaseSave(Turn& t) {
         return;
     }
     const auto& files = t.node.setup.SaveFileSet;
-    QStringList first = t.lines[0];
-    const QStringList head = m_savedHead.value(t.node.index);
-    if (!head.isEmpty() &&
-        DataFiles::withoutStatusLines(t.lines[1]).size() ==
-            DataFiles::withoutStatusLines(first).size() -
-                DataFiles::withoutStatusLines(head).size() &&
-        first.mid(0, head.size()) == head)
-        first.remove(0, head.size());
     QString error;
-    t.saved = DataFiles::FileSave(DataFiles::fromWire(first), DataFiles::fromWire(t.lines[1]), true,
-                                  files.FileName1 + QStringLiteral(".TXT"),
-                                  files.FileName2 + QStringLiteral(".TXT"), files.SavePath, &error);
+    int written = 0;
+    // Lines of one part left by a half-done delete are told apart by their stamps in the merge.
+    t.saved = DataFiles::FileSave(DataFiles::fromWire(t.lines[0]), DataFiles::fromWire(t.lines[1]),
+                                  true, files.FileName1 + QStringLiteral(".TXT"),
+                                  files.FileName2 + QStringLiteral(".TXT"), files.SavePath, &error,
+                                  &written);
     t.nLogOK_flg = t.saved;
     if (t.saved) {
         decide(t, Visit::Outcome::Saved, QString());
-        t.visit.linesSaved = int(DataFiles::withoutStatusLines(first).size());
+        t.visit.linesSaved = written;
     } else {
         decide(t, Visit::Outcome::SaveFailed,
                error.isEmpty() ? QStringLiteral("not saved") : error);
@@ -206,31 +201,33 @@ void ScheduleRun::phaseSave(Turn& t) {
     if (!error.isEmpty()) emit failure(who(t) + QStringLiteral(" save: ") + error);
 }
 
-bool ScheduleRun::unchangedSince(Turn& t, int part) {
-    if (!m_verify) return true;
+ScheduleRun::Size ScheduleRun::sizeSinceRead(Turn& t, int part) {
+    if (!m_verify) return Size::Unchanged;
     const std::optional<qint64> now = m_files.fsize(
         t.node.index, LoggerFileNames::recentFile(t.node.setup.DeviceSet.LogID, part));
-    return now && complete(*now, bytesOf(t.lines[part]));
+    if (!now) return Size::NoAnswer;
+    return complete(*now, bytesOf(t.lines[part])) ? Size::Unchanged : Size::Grown;
 }
 
 void ScheduleRun::phaseDelete(Turn& t) {
     if (!t.saved || !send(t)) return;
     const bool second = t.node.setup.ScheduleSet.SensorNoCheck;
     const QString& id = t.node.setup.DeviceSet.LogID;
-    // Both parts or neither: a part left alone would pair its old lines with the other's new ones.
-    if (!unchangedSince(t, 0) || (second && !unchangedSince(t, 1))) {
-        emit failure(who(t) + QStringLiteral(" measured while read: files kept for the next run"));
-        t.visit.reason = QStringLiteral("files kept: measured while read");
+    // Both parts or neither: a part left alone would hold lines whose partners are gone.
+    Size size = sizeSinceRead(t, 0);
+    if (size == Size::Unchanged && second) size = sizeSinceRead(t, 1);
+    if (size != Size::Unchanged) {
+        const QString why = size == Size::NoAnswer ? QStringLiteral("no answer to the size check")
+                                                   : QStringLiteral("measured while read");
+        emit failure(who(t) + QLatin1Char(' ') + why +
+                     QStringLiteral(": files kept for the next run"));
+        t.visit.reason = QStringLiteral("files kept: ") + why;
         return;
     }
-    // The second part goes first: should the first then stay, the next merge finds a short second
-    // part and refuses, rather than pairing lines of different measurements.
-    if (second) m_savedHead[t.node.index] = t.lines[0];
+    // Should only one part go, the next merge pairs by stamps and leaves out the saved lines.
     if (second && !m_files.deleteFile(t.node.index, LoggerFileNames::recentFile(id, 1))) return;
-    if (m_files.deleteFile(t.node.index, LoggerFileNames::recentFile(id, 0))) {
-        m_savedHead.remove(t.node.index);
+    if (m_files.deleteFile(t.node.index, LoggerFileNames::recentFile(id, 0)))
         t.visit.filesDeleted = true;
-    }
 }
 
 void ScheduleRun::phaseClose(Turn& t) {

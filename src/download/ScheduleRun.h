@@ -3,7 +3,6 @@
 #include "download/ScheduleRules.h"
 #include "download/Visit.h"
 
-#include <QMap>
 #include <QObject>
 #include <vector>
 
@@ -87,7 +86,9 @@ private:
     void phaseClose(Turn& t);
     void size(Turn& t, int part);
     void read(Turn& t, int part);
-    bool unchangedSince(Turn& t, int part);
+    enum class Size { Unchanged, Grown, NoAnswer };
+    // A file's size now against what was read of it.
+    Size sizeSinceRead(Turn& t, int part);
     // The first step that failed names the reason of a visit that brought nothing.
     static void note(Turn& t, const QString& step);
     static void decide(Turn& t, Visit::Outcome outcome, const QString& reason);
@@ -95,10 +96,6 @@ private:
 
     LoggerFiles& m_files;
     bool m_verify = true;
-    // Per node: first-part lines already saved whose delete on the logger was not confirmed after
-    // the second part's delete went out. Should the second part be gone, the next read finds
-    // them at the head of the first part without partners: they are skipped, not refused forever.
-    QMap<int, QStringList> m_savedHead;
     std::vector<Turn> m_turns;
     std::vector<bool> nPortSended;
 };

@@ -20,6 +20,30 @@ const QString kB = QStringLiteral("23-06-08,14:30:00,+0002.000");
 const QString kStatus = QStringLiteral("23-06-08,14:40:00,SD card full");
 const QString kB3 = QStringLiteral("23-06-08,14:31:00,+0003.000");
 const QString kStatus2 = QStringLiteral("23-06-08,14:40:00,SD ok");
+const QString kA3 = QStringLiteral("23-06-08,14:31:00,+0001.000");
+
+// Measurement m of a two-part logger: its first (part 0) or second (part 1) line.
+QString half(int m, int part) {
+    return QStringLiteral("23-06-08,14:%1:00,+%2.%3")
+        .arg(m, 2, 10, QLatin1Char('0'))
+        .arg(m, 4, 10, QLatin1Char('0'))
+        .arg(part == 0 ? QStringLiteral("100") : QStringLiteral("200"));
+}
+QStringList halves(std::initializer_list<int> ms, int part) {
+    QStringList out;
+    for (int m : ms)
+        out << half(m, part);
+    return out;
+}
+QString joined(int m) {
+    return half(m, 0) + half(m, 1).mid(17);
+}
+QStringList joined(std::initializer_list<int> ms) {
+    QStringList out;
+    for (int m : ms)
+        out << joined(m);
+    return out;
+}
 } // namespace
 
 class tst_DataFiles : public QObject {
@@ -53,14 +77,14 @@ private slots:
         QTest::newRow("short second part is an error")
             << QStringList{kA, kA, kA} << QStringList{kB, kB} << false << QStringList{};
         QTest::newRow("status line in the first part only: the pairs do not shift")
-            << QStringList{kA, kStatus, kB} << QStringList{kB, kB3} << true
-            << QStringList{kA + QStringLiteral(",+0002.000"), kB + QStringLiteral(",+0003.000")};
+            << QStringList{kA, kStatus, kA3} << QStringList{kB, kB3} << true
+            << QStringList{kA + QStringLiteral(",+0002.000"), kA3 + QStringLiteral(",+0003.000")};
         QTest::newRow("status line in the second part only: the pairs do not shift")
-            << QStringList{kA, kB} << QStringList{kB, kStatus2, kB3} << true
-            << QStringList{kA + QStringLiteral(",+0002.000"), kB + QStringLiteral(",+0003.000")};
+            << QStringList{kA, kA3} << QStringList{kB, kStatus2, kB3} << true
+            << QStringList{kA + QStringLiteral(",+0002.000"), kA3 + QStringLiteral(",+0003.000")};
         QTest::newRow("status lines at the same place in both parts")
-            << QStringList{kA, kStatus, kB} << QStringList{kB, kStatus2, kB3} << true
-            << QStringList{kA + QStringLiteral(",+0002.000"), kB + QStringLiteral(",+0003.000")};
+            << QStringList{kA, kStatus, kA3} << QStringList{kB, kStatus2, kB3} << true
+            << QStringList{kA + QStringLiteral(",+0002.000"), kA3 + QStringLiteral(",+0003.000")};
         QTest::newRow("short once the status lines are left out")
             << QStringList{kA, kA, kA} << QStringList{kB, kStatus2, kB3} << false << QStringList{};
         QTest::newRow("a second part of status lines only is short")
@@ -69,6 +93,44 @@ private slots:
             << QStringList{kA} << QStringList{kB, kB} << true
             << QStringList{kA + QStringLiteral(",+0002.000")};
     }
+    // A DEL has no answer: one part may have been deleted on the logger and the other not.
+    void theScheduledMergePairsByStampAfterAHalfDoneDelete_data() {
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QStringList>("second");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QStringList>("merged");
+        QTest::newRow("first part holds saved lines: left out")
+            << halves({1, 2, 3, 4}, 0) << halves({3, 4}, 1) << true << joined({3, 4});
+        QTest::newRow("second part holds saved lines: left out")
+            << halves({3, 4}, 0) << halves({1, 2, 3, 4}, 1) << true << joined({3, 4});
+        QTest::newRow("status line among the saved lines")
+            << (halves({1}, 0) << kStatus << half(2, 0) << half(3, 0)) << halves({3}, 1) << true
+            << joined({3});
+        QTest::newRow("saved lines only, second part newer: nothing to write")
+            << halves({1, 2}, 0) << halves({3}, 1) << true << QStringList{};
+        QTest::newRow("saved lines and a second part short at its tail: refused")
+            << halves({1, 2, 3, 4}, 0) << halves({3}, 1) << false << QStringList{};
+        QTest::newRow("newest first line without partner after saved second lines: refused")
+            << halves({3, 4}, 0) << halves({1, 2, 3}, 1) << false << QStringList{};
+        QTest::newRow("partner missing between two pairs: the half is kept")
+            << halves({1, 2, 3}, 0) << halves({1, 3}, 1) << true
+            << (QStringList{joined(1), half(2, 0), joined(3)});
+        QTest::newRow("stamps agreeing line by line pair by position")
+            << halves({1, 2}, 0) << halves({1, 2, 3}, 1) << true << joined({1, 2});
+    }
+    void theScheduledMergePairsByStampAfterAHalfDoneDelete() {
+        theScheduledMergeJoinsPartsDropsStatusLinesAndRefusesAShortSecondPart();
+    }
+
+    void theManualMergePairsByStampAndKeepsFirstLinesWithoutPartner() {
+        QCOMPARE(DataFiles::mergeManual(halves({1, 2, 3, 4}, 0), halves({3, 4}, 1), true),
+                 (QStringList{half(1, 0), half(2, 0), joined(3), joined(4)}));
+        QCOMPARE(DataFiles::mergeManual(halves({3, 4}, 0), halves({1, 2, 3, 4}, 1), true),
+                 joined({3, 4}));
+        QCOMPARE(DataFiles::mergeManual(halves({3, 4, 5}, 0), halves({1, 2, 3, 4}, 1), true),
+                 (QStringList{joined(3), joined(4), half(5, 0)}));
+    }
+
     void theScheduledMergeJoinsPartsDropsStatusLinesAndRefusesAShortSecondPart() {
         QFETCH(QStringList, first);
         QFETCH(QStringList, second);
@@ -80,11 +142,11 @@ private slots:
     }
 
     void theManualMergeKeepsEveryLineAndPadsNothingForMissingSecondLines() {
-        const QStringList first{kA, kStatus, kA};
-        const QStringList second{kB, kB};
+        const QStringList first{kA, kStatus, kA3};
+        const QStringList second{kB, kStatus2};
         QCOMPARE(DataFiles::mergeManual(first, second, true),
-                 (QStringList{kA + QStringLiteral(",+0002.000"),
-                              kStatus + QStringLiteral(",+0002.000"), kA}));
+                 (QStringList{kA + QStringLiteral(",+0002.000"), kStatus + QStringLiteral(",SD ok"),
+                              kA3}));
         QCOMPARE(DataFiles::mergeManual(first, {QStringLiteral("dir reply")}, false), first);
     }
 

@@ -60,9 +60,10 @@ struct Rig {
         files.cards[index].files[LoggerFileNames::recentFile(id, 0)] = first;
         if (sensorNoCheck) files.cards[index].files[LoggerFileNames::recentFile(id, 1)] = second;
     }
-    ScheduleRun::Result go() {
+    ScheduleRun::Result go() { return go(run); }
+    ScheduleRun::Result go(ScheduleRun& with) {
         const DueList due = ScheduleRules::dueAt(nodes, QDateTime(QDate(2023, 6, 8), QTime(10, 5)));
-        return run.ScheduleExcute(due, nodes);
+        return with.ScheduleExcute(due, nodes);
     }
     QStringList saved(const QString& id, int file = 0) const {
         return fileLines(dir.filePath(QStringLiteral("data/%1/CR%1%2.TXT").arg(id).arg(file)));
@@ -182,6 +183,78 @@ private slots:
             expected << first[i] + second[i].mid(17);
         QCOMPARE(r.saved(QStringLiteral("01")), expected);
         QVERIFY(!r.onLogger(1, QStringLiteral("01"), 0));
+    }
+
+    void aPartLeftByAHalfDoneDeleteIsNeitherSavedTwiceNorPairedWrongNorBlocking_data() {
+        QTest::addColumn<int>("leftPart");
+        QTest::addColumn<bool>("restarted");
+        QTest::addColumn<bool>("secondShort");
+        QTest::newRow("first part left") << 0 << false << false;
+        QTest::newRow("first part left, program restarted since") << 0 << true << false;
+        QTest::newRow("second part left") << 1 << false << false;
+        QTest::newRow("second part left, program restarted since") << 1 << true << false;
+        QTest::newRow("first part left, newest second line not written yet") << 0 << true << true;
+        QTest::newRow("second part left, newest second line not written yet") << 1 << true << true;
+    }
+    void aPartLeftByAHalfDoneDeleteIsNeitherSavedTwiceNorPairedWrongNorBlocking() {
+        QFETCH(int, leftPart);
+        QFETCH(bool, restarted);
+        QFETCH(bool, secondShort);
+        Rig r;
+        const QStringList first = lines(4, 1), second = lines(4, 2);
+        const QString f0 = LoggerFileNames::recentFile(QStringLiteral("01"), 0);
+        const QString f1 = LoggerFileNames::recentFile(QStringLiteral("01"), 1);
+        r.add(1, 3, QStringLiteral("01"), first.mid(0, 2), second.mid(0, 2), true);
+        QCOMPARE(r.go().saved, QList<int>{1});
+        // The DEL of one part never ran (a DEL has no answer); the logger measured on.
+        r.files.cards[1].files[f0] = leftPart == 0 ? first : first.mid(2);
+        r.files.cards[1].files[f1] = leftPart == 1 ? second : second.mid(2);
+        if (secondShort) r.files.cards[1].files[f1].removeLast();
+        const QMap<QString, QStringList> before = r.files.cards[1].files;
+        ScheduleRun fresh(r.files);
+        const ScheduleRun::Result result = r.go(restarted ? fresh : r.run);
+        QStringList expected;
+        for (int i = 0; i < (secondShort ? 2 : 4); ++i)
+            expected << first[i] + second[i].mid(17);
+        QCOMPARE(r.saved(QStringLiteral("01")), expected);
+        QCOMPARE(r.saved(QStringLiteral("01"), 1), expected);
+        if (secondShort) { // refused as any short second part: kept whole for the next run
+            QCOMPARE(result.notSaved, QList<int>{1});
+            QCOMPARE(r.files.cards[1].files, before);
+        } else {
+            QCOMPARE(result.saved, QList<int>{1});
+            QVERIFY(!r.onLogger(1, QStringLiteral("01"), 0));
+            QVERIFY(!r.onLogger(1, QStringLiteral("01"), 1));
+        }
+    }
+
+    void filesKeptBeforeTheDeleteAreExplainedByTheTrueReason_data() {
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("measured while read") << true << "files kept: measured while read";
+        QTest::newRow("size check unanswered")
+            << false << "files kept: no answer to the size check";
+    }
+    void filesKeptBeforeTheDeleteAreExplainedByTheTrueReason() {
+        QFETCH(bool, answered);
+        QFETCH(QString, reason);
+        Rig r;
+        r.add(1, 3, QStringLiteral("01"), lines(2, 1));
+        const QString f0 = LoggerFileNames::recentFile(QStringLiteral("01"), 0);
+        int sizes = 0;
+        r.files.lose = [&](const QString& entry) {
+            return !answered && entry.startsWith(QStringLiteral("FSIZE")) && ++sizes == 2;
+        };
+        r.files.afterCommand = [&](const QString& entry) {
+            if (answered && entry.startsWith(QStringLiteral("fread")))
+                r.files.cards[1].files[f0] << lines(3, 1)[2];
+        };
+        QString got;
+        QObject::connect(&r.run, &ScheduleRun::visitFinished,
+                         [&](const download::Visit& v) { got = v.reason; });
+        QCOMPARE(r.go().saved, QList<int>{1});
+        QCOMPARE(got, reason);
+        QVERIFY(r.onLogger(1, QStringLiteral("01")));
     }
 
     void aFailedSaveDeletesNothingAndTheRunGoesOn() {

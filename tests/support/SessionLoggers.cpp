@@ -42,8 +42,10 @@ QStringList SessionLoggers::ask(int node, const QString& line) {
         return {};
     }
     int& silent = m_silentFor[node];
+    if (silent > 0 && faults.silentMaxMinutes > 0 && now >= m_silentUntil[node]) silent = 0;
     if (silent == 0 && strikes(faults.silentPercent)) {
         silent = 1 + int(random.bounded(faults.silentMaxCommands));
+        m_silentUntil[node] = now.addSecs(60 * faults.silentMaxMinutes);
         ++struck.silences;
     }
     if (silent > 0) { // heard, neither run nor answered

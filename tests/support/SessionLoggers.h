@@ -24,7 +24,8 @@ public:
         int noisePercent = 0;   // a read's line carries "E62": dropped on receipt, bytes counted
         int silentPercent = 0;  // per command: the logger falls silent for 1..silentMaxCommands
         int silentMaxCommands = 40;
-        int lateDropPercent = 0; // the link drops right after the logger ran a command
+        int lateDropPercent = 0;  // the link drops right after the logger ran a command
+        int silentMaxMinutes = 0; // a silence also ends after this much of the clock (0: never)
     };
     // Counts of the faults that struck.
     struct Struck {
@@ -71,6 +72,7 @@ private:
     void noteFault(int node, const QString& what, const QString& line);
 
     std::map<int, int> m_silentFor; // commands still unanswered
+    std::map<int, QDateTime> m_silentUntil;
     QMap<int, QString> m_lastFault;
 };
 
