@@ -33,12 +33,83 @@ QStringList merged(const QStringList& first, const QStringList& second, bool two
     return out;
 }
 
+// A DEL has no answer: this logger hears the DELs `lost` picks (by part and by how many DELs
+// came before) and does not run them.
+class HalfDeletes : public SessionLoggers {
+public:
+    std::function<bool(int part, int before)> lost;
+    int deletes = 0;
+    bool deleteFile(int node, const QString& name) override {
+        const int part = name.endsWith(QStringLiteral("1.TXT")) ? 1 : 0;
+        if (lost && lost(part, deletes++)) return link[node];
+        return SessionLoggers::deleteFile(node, name);
+    }
+};
+
 } // namespace
 
 class tst_ScheduleSoak : public QObject {
     Q_OBJECT
 
 private slots:
+    void halfDoneDeletesNeitherStallATwoPartLoggerNorJoinHalvesOfTwoMeasurements_data() {
+        QTest::addColumn<int>("lostPart"); // -1: each part in turn
+        QTest::newRow("first part's DEL lost") << 0;
+        QTest::newRow("second part's DEL lost") << 1;
+        QTest::newRow("each part's DEL lost in turn") << -1;
+    }
+    void halfDoneDeletesNeitherStallATwoPartLoggerNorJoinHalvesOfTwoMeasurements() {
+        QFETCH(int, lostPart);
+        QTemporaryDir dir;
+        HalfDeletes files;
+        SessionHost host(files);
+        files.now = QDateTime(QDate(2023, 6, 8), QTime(9, 58, 0, 500));
+        common::TimeSource::setClock([&files] { return files.now; });
+        const QString id = QStringLiteral("03");
+        sim::CardLayout card;
+        card.dataLines = 20;
+        card.recentLines = 6;
+        card.channels = 2;
+        card.intervalSeconds = 60;
+        card.lastTime = card.newest(files.now);
+        files.add(1, id, card);
+        config::Setup s;
+        s.DeviceSet.DeviceName = QStringLiteral("LGX-") + id;
+        s.DeviceSet.LogID = id;
+        s.ScheduleSet = {true, true, false, false, false, 5, 0, false};
+        s.SaveFileSet.SavePath = dir.filePath(id);
+        s.SaveFileSet.FileName1 = QStringLiteral("DATA");
+        host.tree.push_back(ScheduleNode::of(1, s, 1, true));
+        // Every third visit that deletes loses one DEL.
+        files.lost = [&](int part, int before) {
+            const int visit = before / 2; // two DELs per visit
+            return visit % 3 == 0 && part == (lostPart < 0 ? visit / 3 % 2 : lostPart);
+        };
+        download::Schedule schedule(host, files);
+        const QDateTime start = files.now;
+        for (int minute = 1; minute <= 3 * 60; ++minute) {
+            files.now = qMax(files.now, start.addSecs(60 * minute));
+            files.link[1] = true; // dialled in again after the hourly close
+            schedule.tmrScheduleMasterTimer();
+        }
+        files.catchUp();
+        auto& logger = files.loggers.at(1)->device().files();
+        const auto all = [&](const QString& path) {
+            return logger.read(path).value_or(QStringList{});
+        };
+        const QStringList measured = merged(all(sim::CardLayout::dataFile(id, 0)),
+                                            all(sim::CardLayout::dataFile(id, 1)), true);
+        const QStringList saved = fileLines(dir.filePath(id + QStringLiteral("/DATA.TXT")));
+        const QSet<QString> kept(saved.begin(), saved.end());
+        // No saved line joins the halves of two measurements, or is a half alone.
+        QVERIFY(QSet<QString>(measured.begin(), measured.end()).contains(kept));
+        // Everything but the last few minutes was collected: the logger never stalled.
+        const QStringList older = measured.mid(20 - 6, measured.size() - (20 - 6) - 10);
+        QVERIFY(kept.contains(QSet<QString>(older.begin(), older.end())));
+        QVERIFY(files.deletes > 40);
+        common::TimeSource::setClock({});
+    }
+
     void sixHoursOfFaultsLoseNoMeasuredLine() {
         QTemporaryDir dir;
         SessionLoggers files;
