@@ -327,8 +327,9 @@ qint64 Soak::report(double wallSeconds) {
         lost += lo;
         wrong += w;
         const qint64 age = left.isEmpty() ? 0 : minutesSince(left.first(), files.now);
-        // A logger keeps lines older than a few of its visits only when it stopped being collected.
-        stalled += age > 3 * p.interval + 60;
+        // Faults can fail a few visits in a row (a silence, a full disk at the end); lines older
+        // than three hours and two visits mean the logger stopped being collected.
+        stalled += age > 180 + 2 * p.interval;
         std::printf("%6s  %8d  %8lld  %5lld  %14lld  %16lld  %4lld  %10lld  %5lld\n",
                     qPrintable(id), p.interval, qlonglong(lines.size()), s, l, age, lo, dups, w);
     }
@@ -341,7 +342,7 @@ qint64 Soak::report(double wallSeconds) {
                 "%lld (target 0)\n",
                 history, wrong);
     std::printf("first parts written without a partner by 마지막 다운 (its rule) %lld; loggers "
-                "holding lines older than three visits and an hour %d (target 0)\n",
+                "holding lines older than three hours and two visits %d (target 0)\n",
                 halves, stalled);
     std::printf("visits:");
     for (auto it = m_visits.begin(); it != m_visits.end(); ++it)
