@@ -18,6 +18,9 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
     virtual void message(const QString& text) = 0;
+    // A message that does not wait for its OK: a box that waited would hold every wait below it on
+    // the stack, such as a scheduled run's, until the operator comes back.
+    virtual void notice(const QString& text) { message(text); }
     // A warning with Yes and No; `offset` is where the box goes relative to the main window.
     virtual bool question(const QString& text, QPoint offset = {}) = 0;
     virtual QString openFile(const OpenFileRequest& request) = 0; // empty: cancelled

@@ -2,16 +2,21 @@
 // by its caption while the run reads a logger, shows the busy message and sends nothing, and the
 // run's lines stay on their route (also when the operator turns to another tab).
 #include "app/ui/MainWindow.h"
+#include "app/ui/WidgetDialogs.h"
+#include "common/Dialogs.h"
 #include "common/TimeSource.h"
 #include "config/ui/SetupPage.h"
 #include "download/LoggerFileNames.h"
+#include "download/ui/DownloadPage.h"
 #include "download/ui/ScheduleController.h"
 #include "link/ui/TerminalPage.h"
 #include "sim/CardLayout.h"
 #include "support/SimulatedLogger.h"
 #include "support/WindowRig.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -26,6 +31,11 @@ using test::WindowRig;
 namespace {
 
 constexpr int kReadRoute = 91; // the run's first-part read
+
+QStringList dataLines(int count);
+QString wholeFile() {
+    return dataLines(40).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
 
 QStringList dataLines(int count) {
     QStringList out;
@@ -44,6 +54,48 @@ QPushButton* byCaption(QWidget* area, const QString& caption, int nth) {
     if (found.isEmpty()) return nullptr;
     return nth < 0 ? found.last() : found.value(nth);
 }
+
+// A window whose logger A is due at 10:05:00 and whose read of 40 lines stalls half-way, so the
+// run sits in its read long enough for the operator to press something.
+struct Scene {
+    WindowRig rig;
+    QTemporaryDir saveDir;
+    test::SimulatedLogger logger{QStringLiteral("00")};
+    const QString file = LoggerFileNames::recentFile(QStringLiteral("00"), 0);
+    QStringList sent;
+
+    Scene() {
+        rig.show();
+        config::Setup& setup = rig.state.nodes.DeviceInfo[WindowRig::kLoggerA];
+        setup.ScheduleSet.SchDown = true; // every 30 min at minute 5: due at 10:05:00
+        setup.SaveFileSet.SavePath = saveDir.path();
+        logger.session.script().setTimeScale(0.05);
+        sim::CardLayout{}.install(card(), QStringLiteral("00"));
+        card().writeFile(file, dataLines(40));
+        sim::Behaviour stalling; // the read stalls half-way: the run waits in its read
+        stalling.pauseAfterLines = 20;
+        stalling.pauseMs = 800; // 40 ms: inside the read's limit of 20 steps beyond the transfer
+        logger.session.script().setFor(QStringLiteral("fread"), stalling);
+        QObject::connect(&logger.modem, &sim::ModemLink::lineReceived, &rig.w(),
+                         [this](const QString& line) { sent << line; });
+    }
+    sim::LoggerFileSystem& card() { return logger.session.device().files(); }
+    bool connect() {
+        if (!rig.startServer() || !logger.dial(rig.port(1))) return false;
+        if (!QTest::qWaitFor([&] { return rig.state.clients.Client_Connect_flg[1]; }, 3000))
+            return false;
+        rig.select(WindowRig::kLoggerA);
+        return true;
+    }
+    void startSchedule(QDateTime& now) {
+        WindowRig::click(byCaption(rig.w().tabSetup, QStringLiteral("스케줄 다운로드 실행"), 0));
+        now = now.addSecs(1); // the next tick sees 10:05:00, when the logger is due
+    }
+    QString saved() const {
+        QFile f(saveDir.filePath(QStringLiteral("LoggerA.TXT")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+};
 
 } // namespace
 
@@ -98,31 +150,12 @@ private slots:
         QFETCH(QString, page);
         QFETCH(QString, caption);
         QFETCH(int, nth);
-        WindowRig rig;
-        rig.show();
-        QTemporaryDir saveDir;
-        config::Setup& setup = rig.state.nodes.DeviceInfo[WindowRig::kLoggerA];
-        setup.ScheduleSet.SchDown = true; // every 30 min at minute 5: due at 10:05:00
-        setup.SaveFileSet.SavePath = saveDir.path();
-
-        test::SimulatedLogger logger(QStringLiteral("00"));
-        logger.session.script().setTimeScale(0.05);
-        sim::LoggerFileSystem& card = logger.session.device().files();
-        sim::CardLayout{}.install(card, QStringLiteral("00"));
-        const QString file = LoggerFileNames::recentFile(QStringLiteral("00"), 0);
-        card.writeFile(file, dataLines(40));
-        sim::Behaviour stalling; // the read stalls half-way: the run waits in its read
-        stalling.pauseAfterLines = 20;
-        stalling.pauseMs = 2000; // 100 ms, well inside the read's step limit
-        logger.session.script().setFor(QStringLiteral("fread"), stalling);
-        QStringList sent;
-        connect(&logger.modem, &sim::ModemLink::lineReceived, this,
-                [&sent](const QString& line) { sent << line; });
-
-        QVERIFY(rig.startServer());
-        QVERIFY(logger.dial(rig.port(1)));
-        QVERIFY(QTest::qWaitFor([&] { return rig.state.clients.Client_Connect_flg[1]; }, 3000));
-        rig.select(WindowRig::kLoggerA);
+        Scene scene;
+        QVERIFY(scene.connect());
+        WindowRig& rig = scene.rig;
+        const QStringList& sent = scene.sent;
+        sim::LoggerFileSystem& card = scene.card();
+        const QString& file = scene.file;
         rig.w().tabTerminal->edtSend[0]->setText(QStringLiteral("dir"));
         rig.w().tabTerminal->rdbTCPTerminal->setChecked(true);
 
@@ -151,17 +184,56 @@ private slots:
             sentAfter = int(sent.size());
         });
         probe.start();
-        WindowRig::click(byCaption(rig.w().tabSetup, QStringLiteral("스케줄 다운로드 실행"), 0));
-        m_now = m_now.addSecs(1); // the next tick sees 10:05:00, when the logger is due
+        scene.startSchedule(m_now);
 
         QVERIFY(QTest::qWaitFor([&] { return !card.isFile(file); }, 10000));
         QCOMPARE(shown, QStringList{download::ui::ScheduleController::busyText()});
         QCOMPARE(sentAfter, sentBefore);
         QCOMPARE(routeAfter, kReadRoute);
-        QFile saved(saveDir.filePath(QStringLiteral("LoggerA.TXT")));
-        QVERIFY(saved.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromLatin1(saved.readAll()),
-                 dataLines(40).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        QCOMPARE(scene.saved(), wholeFile());
+    }
+
+    // The busy message is a real box that nobody closes: the run it refused goes on and ends.
+    void theBusyMessageDoesNotHoldTheRunWhileItIsOpen() {
+        Scene scene;
+        QVERIFY(scene.connect());
+        app::ui::WidgetDialogs boxes(&scene.rig.w());
+        common::Dialogs::install(&boxes);
+        QPushButton* button =
+            byCaption(scene.rig.w().tabDownload, QStringLiteral("전데이터다운"), 0);
+        QVERIFY(button);
+        bool pressed = false;
+        QTimer probe;
+        probe.setInterval(2);
+        connect(&probe, &QTimer::timeout, this, [&] {
+            if (pressed || scene.rig.state.exchange.RxTypeIndex != kReadRoute) return;
+            pressed = true;
+            WindowRig::click(button);
+        });
+        probe.start();
+        // A box that waited for its OK would hold the run for good: close it late, and fail.
+        bool heldTheRun = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, this, [&heldTheRun] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                heldTheRun = true;
+                modal->close();
+            }
+        });
+        guard.start(3000);
+        scene.startSchedule(m_now);
+
+        const bool ended = QTest::qWaitFor([&] { return !scene.card().isFile(scene.file); }, 10000);
+        common::Dialogs::install(&scene.rig.dialogs);
+        QVERIFY(pressed);
+        QVERIFY(ended);
+        QVERIFY(!heldTheRun);
+        QCOMPARE(scene.saved(), wholeFile());
+        QMessageBox* box = scene.rig.w().findChild<QMessageBox*>();
+        QVERIFY(box && box->isVisible());
+        QCOMPARE(box->text(), download::ui::ScheduleController::busyText());
+        box->close();
     }
 
 private:

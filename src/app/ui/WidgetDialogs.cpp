@@ -12,6 +12,13 @@ void WidgetDialogs::message(const QString& text) {
     box.exec();
 }
 
+void WidgetDialogs::notice(const QString& text) {
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QApplication::applicationName(), text,
+                                QMessageBox::Ok, m_owner);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open(); // returns at once; the box closes itself on OK
+}
+
 bool WidgetDialogs::question(const QString& text, QPoint offset) {
     QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), text,
                     QMessageBox::Yes | QMessageBox::No, m_owner);

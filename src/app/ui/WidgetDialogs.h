@@ -11,6 +11,7 @@ class WidgetDialogs final : public common::Dialogs {
 public:
     explicit WidgetDialogs(QWidget* owner) : m_owner(owner) {}
     void message(const QString& text) override;
+    void notice(const QString& text) override;
     bool question(const QString& text, QPoint offset) override;
     QString openFile(const common::OpenFileRequest& request) override;
     QString saveFile(const common::OpenFileRequest& request) override;

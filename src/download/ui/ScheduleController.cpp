@@ -103,7 +103,7 @@ ScheduleBox* ScheduleController::takeBox(QWidget* parent) {
 
 bool ScheduleController::refuseOperatorCommand() {
     if (!m_schedule.isRunning()) return false;
-    common::Dialogs::current().message(busyText());
+    common::Dialogs::current().notice(busyText());
     return true;
 }
 
