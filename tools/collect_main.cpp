@@ -125,7 +125,11 @@ int main(int argc, char** argv) {
         print(stderr, QStringLiteral("lgx710-collect: ") + error);
         return 3;
     }
-    if (args.once) return collector.runOnce(args.waitSeconds * 1000) ? 0 : 1;
+    if (args.once) {
+        const bool allSaved = collector.runOnce(args.waitSeconds * 1000);
+        print(stdout, QStringLiteral("lgx710-collect: ") + collector.onceSummary());
+        return allSaved ? 0 : 1;
+    }
     QObject::connect(&collector, &lgx::journal::Collector::finished, &app, &QCoreApplication::quit);
     collector.startSchedule();
     return app.exec();

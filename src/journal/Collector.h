@@ -39,6 +39,8 @@ public:
     // Visits every scheduled logger once now, due or not, after waiting up to `waitMs` for them to
     // dial in. True when every one was saved.
     bool runOnce(int waitMs);
+    // After runOnce: "saved <n> of <m> loggers", the line printed on exit.
+    QString onceSummary() const;
     // An end was asked (SIGTERM): the running logger turn ends at its next command (nothing is
     // written half), then `finished` is emitted; at once when no run goes on.
     void requestEnd();
@@ -68,6 +70,8 @@ private:
     Options m_options;
     bool m_ending = false;
     bool m_inOnce = false;
+    int m_onceSaved = 0;
+    int m_onceDue = 0;
 };
 
 } // namespace lgx::journal
