@@ -127,6 +127,8 @@ int main(int argc, char** argv) {
     }
     if (args.once) {
         const bool allSaved = collector.runOnce(args.waitSeconds * 1000);
+        if (!collector.onceProblem().isEmpty())
+            print(stderr, QStringLiteral("lgx710-collect: ") + collector.onceProblem());
         print(stdout, QStringLiteral("lgx710-collect: ") + collector.onceSummary());
         return allSaved ? 0 : 1;
     }

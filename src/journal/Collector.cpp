@@ -108,6 +108,7 @@ bool Collector::runOnce(int waitMs) {
     due.RepeatCnt = download::ScheduleRules::RepeatCnt(nodes, due.PortNoList);
     m_onceSaved = 0;
     m_onceDue = int(due.LogIndexList.size());
+    m_onceProblem = due.LogIndexList.isEmpty() ? nothingScheduled() : QString();
     if (due.LogIndexList.isEmpty() || m_ending) return false;
     state.Start_flg();
     tmrKVXCal.start();
@@ -124,6 +125,23 @@ bool Collector::runOnce(int waitMs) {
 
 QString Collector::onceSummary() const {
     return QStringLiteral("saved %1 of %2 loggers").arg(m_onceSaved).arg(m_onceDue);
+}
+
+QString Collector::nothingScheduled() const {
+    QStringList outside;
+    for (const config::Setup& s : state.nodes.DeviceInfo) {
+        if (s.used() && s.ScheduleSet.SchDown)
+            outside << s.DeviceSet.DeviceName + QStringLiteral(" (port ") + s.ModemSet.CallCMD +
+                           QLatin1Char(')');
+    }
+    if (outside.isEmpty())
+        return QStringLiteral("no logger in Setting.dat is scheduled for download");
+    const int base = state.clients.Default_Port;
+    return QStringLiteral("no scheduled logger has a port in %1..%2 (base port %3): ")
+               .arg(base + 1)
+               .arg(base + 254)
+               .arg(base) +
+           outside.join(QStringLiteral(", "));
 }
 
 void Collector::requestEnd() {

@@ -41,6 +41,8 @@ public:
     bool runOnce(int waitMs);
     // After runOnce: "saved <n> of <m> loggers", the line printed on exit.
     QString onceSummary() const;
+    // After runOnce: why no logger could be visited at all (empty when some could).
+    QString onceProblem() const { return m_onceProblem; }
     // An end was asked (SIGTERM): the running logger turn ends at its next command (nothing is
     // written half), then `finished` is emitted; at once when no run goes on.
     void requestEnd();
@@ -66,12 +68,15 @@ signals:
 
 private:
     bool allScheduledConnected() const;
+    // Why the table names no logger the schedule can serve on this base port.
+    QString nothingScheduled() const;
 
     Options m_options;
     bool m_ending = false;
     bool m_inOnce = false;
     int m_onceSaved = 0;
     int m_onceDue = 0;
+    QString m_onceProblem;
 };
 
 } // namespace lgx::journal

@@ -157,6 +157,24 @@ private slots:
                     .endsWith(QStringLiteral("lgx710-collect: saved 2 of 3 loggers\n")));
     }
 
+    // Ports of the table outside the base's 254 make a run that visits nobody: it says why.
+    void onceOnABaseThatHoldsNoLoggerPortSaysWhichPortsAreOutside() {
+        Site site;
+        QProcess collect;
+        QStringList args = site.collectArgs(
+            {QStringLiteral("--once"), QStringLiteral("--wait"), QStringLiteral("0")});
+        args[args.indexOf(QStringLiteral("--base")) + 1] = QString::number(site.base + 1000);
+        collect.start(binary(QStringLiteral("lgx710-collect")), args);
+        QCOMPARE(runToEnd(collect), 1);
+        const QStringList errors = QString::fromUtf8(collect.readAllStandardError())
+                                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors.first().contains(QStringLiteral("base port %1").arg(site.base + 1000)));
+        for (int k = 1; k <= 3; ++k)
+            QVERIFY(errors.first().contains(
+                QStringLiteral("LGX-0%1 (port %2)").arg(k).arg(site.base + k)));
+    }
+
     void aSecondCollectorOnTheFolderRefusesAndNamesTheFirst() {
         Site site;
         QProcess first;
