@@ -90,9 +90,12 @@ int printStatus(const QString& home) {
         print(stderr, QStringLiteral("lgx710-collect: no Setting.dat in ") + home);
         return 1;
     }
+    // No journal yet (nothing collected so far): every scheduled logger is listed as never heard,
+    // and the status look creates no file in the folder.
     lgx::journal::CollectionJournal journal({});
-    if (!QFileInfo::exists(journal.defaultPath()) || !journal.open()) {
-        print(stderr, QStringLiteral("lgx710-collect: no journal in ") + home);
+    if (QFileInfo::exists(journal.defaultPath()) && !journal.open()) {
+        print(stderr,
+              QStringLiteral("lgx710-collect: cannot read the journal ") + journal.defaultPath());
         return 1;
     }
     std::fputs(qUtf8Printable(lgx::journal::CollectionJournal::statusTable(

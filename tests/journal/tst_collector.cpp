@@ -175,6 +175,25 @@ private slots:
                 QStringLiteral("LGX-0%1 (port %2)").arg(k).arg(site.base + k)));
     }
 
+    // Before the first visit there is no journal: every scheduled logger is never heard.
+    void statusBeforeAnyVisitListsEveryScheduledLoggerAsNeverHeardAndStale() {
+        Site site;
+        QProcess status;
+        status.start(binary(QStringLiteral("lgx710-collect")),
+                     site.collectArgs({QStringLiteral("--status")}));
+        QCOMPARE(runToEnd(status), 0);
+        const QStringList lines = QString::fromUtf8(status.readAllStandardOutput())
+                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 4); // the heading and the three loggers
+        for (int k = 1; k <= 3; ++k) {
+            const QString line = lines[k];
+            QVERIFY(line.startsWith(QStringLiteral("LGX-0%1").arg(k)));
+            QVERIFY(line.contains(QStringLiteral("never")) &&
+                    line.endsWith(QStringLiteral("STALE")));
+        }
+        QVERIFY(!QFile::exists(site.dir.filePath(QStringLiteral("CollectJournal.db"))));
+    }
+
     void aSecondCollectorOnTheFolderRefusesAndNamesTheFirst() {
         Site site;
         QProcess first;
