@@ -17,6 +17,24 @@
 using namespace lgx;
 using download::Visit;
 
+namespace {
+Visit visitOf(Visit::Outcome outcome, const QString& reason) {
+    Visit v;
+    v.logger = QStringLiteral("LoggerA");
+    v.start = v.end = QDateTime(QDate(2023, 6, 8), QTime(10, 0));
+    v.outcome = outcome;
+    v.reason = reason;
+    return v;
+}
+
+// The journal view as the operator opens it, by its button.
+journal::ui::JournalWindow* openView(test::WindowRig& rig) {
+    test::WindowRig::click(rig.w().findChild<QPushButton*>(QStringLiteral("btnJournal")));
+    auto* view = rig.w().findChild<journal::ui::JournalWindow*>();
+    return view && view->isVisible() ? view : nullptr;
+}
+} // namespace
+
 class tst_JournalWindow : public QObject {
     Q_OBJECT
 
@@ -76,15 +94,11 @@ private slots:
         rig.show();
         journal::CollectionJournal writer({});
         QVERIFY(writer.open());
-        Visit v;
-        v.logger = QStringLiteral("LoggerA");
-        v.start = v.end = QDateTime(QDate(2023, 6, 8), QTime(10, 0));
-        v.outcome = Visit::Outcome::LinkLost;
-        v.reason = QStringLiteral("read incomplete: 01_R0.TXT 12 of 40 bytes");
+        const Visit v = visitOf(Visit::Outcome::LinkLost,
+                                QStringLiteral("read incomplete: 01_R0.TXT 12 of 40 bytes"));
         writer.record(v);
-        test::WindowRig::click(rig.w().findChild<QPushButton*>(QStringLiteral("btnJournal")));
-        auto* view = rig.w().findChild<journal::ui::JournalWindow*>();
-        QVERIFY(view && view->isVisible());
+        auto* view = openView(rig);
+        QVERIFY(view);
         QCOMPARE(view->stgJournal->item(0, 5)->text(), QStringLiteral("연결 끊김"));
         QCOMPARE(view->stgJournal->item(0, 6)->text(),
                  QStringLiteral("읽기 미완료: 01_R0.TXT 12 / 40 바이트"));
@@ -103,20 +117,13 @@ private slots:
         rig.show();
         journal::CollectionJournal writer({});
         QVERIFY(writer.open());
-        Visit v;
-        v.logger = QStringLiteral("LoggerA");
-        v.start = v.end = QDateTime(QDate(2023, 6, 8), QTime(10, 0));
-        v.outcome = Visit::Outcome::Saved;
-        writer.record(v);
-        test::WindowRig::click(rig.w().findChild<QPushButton*>(QStringLiteral("btnJournal")));
-        auto* view = rig.w().findChild<journal::ui::JournalWindow*>();
-        QVERIFY(view && view->isVisible());
+        writer.record(visitOf(Visit::Outcome::Saved, {}));
+        auto* view = openView(rig);
+        QVERIFY(view);
         view->cbbJournalOutcome->setCurrentText(QStringLiteral("응답 없음"));
         QCOMPARE(view->stgJournal->rowCount(), 0);
 
-        v.outcome = Visit::Outcome::NoAnswer;
-        v.reason = QStringLiteral("logger not connected");
-        writer.record(v);
+        writer.record(visitOf(Visit::Outcome::NoAnswer, QStringLiteral("logger not connected")));
         QTRY_COMPARE_WITH_TIMEOUT(view->stgJournal->rowCount(), 1, 3000);
         QCOMPARE(view->cbbJournalOutcome->currentText(), QStringLiteral("응답 없음"));
         QCOMPARE(view->stgJournal->item(0, 6)->text(), QStringLiteral("로거가 연결되어 있지 않음"));
