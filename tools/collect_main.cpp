@@ -90,9 +90,12 @@ int printStatus(const QString& home) {
         print(stderr, QStringLiteral("lgx710-collect: no Setting.dat in ") + home);
         return 1;
     }
+    // No journal yet (nothing collected so far): every scheduled logger is listed as never heard,
+    // and the status look creates no file in the folder.
     lgx::journal::CollectionJournal journal({});
-    if (!QFileInfo::exists(journal.defaultPath()) || !journal.open()) {
-        print(stderr, QStringLiteral("lgx710-collect: no journal in ") + home);
+    if (QFileInfo::exists(journal.defaultPath()) && !journal.open()) {
+        print(stderr,
+              QStringLiteral("lgx710-collect: cannot read the journal ") + journal.defaultPath());
         return 1;
     }
     std::fputs(qUtf8Printable(lgx::journal::CollectionJournal::statusTable(
@@ -125,7 +128,13 @@ int main(int argc, char** argv) {
         print(stderr, QStringLiteral("lgx710-collect: ") + error);
         return 3;
     }
-    if (args.once) return collector.runOnce(args.waitSeconds * 1000) ? 0 : 1;
+    if (args.once) {
+        const bool allSaved = collector.runOnce(args.waitSeconds * 1000);
+        if (!collector.onceProblem().isEmpty())
+            print(stderr, QStringLiteral("lgx710-collect: ") + collector.onceProblem());
+        print(stdout, QStringLiteral("lgx710-collect: ") + collector.onceSummary());
+        return allSaved ? 0 : 1;
+    }
     QObject::connect(&collector, &lgx::journal::Collector::finished, &app, &QCoreApplication::quit);
     collector.startSchedule();
     return app.exec();

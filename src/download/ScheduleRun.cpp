@@ -94,6 +94,7 @@ void ScheduleRun::decide(Turn& t, Visit::Outcome outcome, const QString& reason)
 
 void ScheduleRun::phaseClock(Turn& t) {
     t.visit.start = common::TimeSource::now();
+    t.connectedAtStart = m_files.connected(t.node.index);
     t.nLogOK_flg = send(t) && m_files.setClock(t.node.index);
     emit nodeIcon(t.node.index, t.nLogOK_flg ? 2 : 1);
 }
@@ -250,7 +251,11 @@ void ScheduleRun::finishVisit(Turn& t) {
         if (!v.filesDeleted && v.reason.isEmpty())
             v.reason = QStringLiteral("files kept on the logger");
     } else if (!t.outcomeSet) {
-        if (!m_files.connected(t.node.index))
+        // A logger that never dialled in was not lost: it gave no answer, and the first failed
+        // command is not why.
+        if (!t.connectedAtStart)
+            decide(t, Visit::Outcome::NoAnswer, QStringLiteral("logger not connected"));
+        else if (!m_files.connected(t.node.index))
             v.outcome = Visit::Outcome::LinkLost;
         else if (m_files.stopRequested())
             decide(t, Visit::Outcome::Skipped, QStringLiteral("stopped"));

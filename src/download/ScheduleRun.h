@@ -64,7 +64,8 @@ private:
         qint64 expected[2] = {-1, -1};
         QStringList lines[2];
         Visit visit;
-        bool outcomeSet = false; // the save phase decided the outcome
+        bool outcomeSet = false;       // the save phase decided the outcome
+        bool connectedAtStart = false; // the logger was dialled in when its turn began
     };
     using Action = void (ScheduleRun::*)(Turn&);
 

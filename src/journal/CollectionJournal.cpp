@@ -63,6 +63,11 @@ constexpr const char* kColumns =
 
 } // namespace
 
+JournalWrites& JournalWrites::instance() {
+    static JournalWrites writes;
+    return writes;
+}
+
 CollectionJournal::CollectionJournal(Log log, QObject* parent)
     : QObject(parent), m_log(std::move(log)), m_connection(newConnectionName()) {
     m_retry.setInterval(60 * 1000);
@@ -139,6 +144,7 @@ bool CollectionJournal::catchUp() {
     }
     m_pending.clear();
     m_retry.stop();
+    emit JournalWrites::instance().written();
     if (m_failing) {
         m_failing = false;
         QString line = QStringLiteral("수집 기록 복구: %1 rows written").arg(waiting);

@@ -14,6 +14,17 @@
 
 namespace lgx::journal {
 
+// Every journal of the process says here when it has written rows, so a view that reads the file
+// with its own connection (the journal window) can read it again without knowing the writer.
+class JournalWrites : public QObject {
+    Q_OBJECT
+public:
+    static JournalWrites& instance();
+
+signals:
+    void written();
+};
+
 // The collection journal: one row per visit of a logger in an SQLite database in the program
 // folder ("CollectJournal.db"). A write never holds up the collection: a row that cannot be
 // written (full disk, read-only file, locked database) stays in memory, the failure is logged once,

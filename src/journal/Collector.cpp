@@ -1,5 +1,7 @@
 #include "journal/Collector.h"
 
+#include "journal/VisitTexts.h"
+
 #include "common/ProgramFolder.h"
 #include "common/TimeSource.h"
 #include "download/ScheduleRules.h"
@@ -35,6 +37,10 @@ Collector::Collector(const Options& options, QObject* parent)
             [this](const QString& text) { state.AppException(text); });
     connect(&schedule.run(), &download::ScheduleRun::visitFinished, &journal,
             &CollectionJournal::record);
+    connect(&schedule.run(), &download::ScheduleRun::visitFinished, this,
+            [this](const download::Visit& visit) {
+                if (VisitTexts::failed(visit)) state.logEvent(VisitTexts::failureLine(visit));
+            });
     connect(&state, &app::RunState::statusChanged, this, [this](int panel, const QString& text) {
         if (panel == 4 && !text.isEmpty()) emit logLine(text);
     });
@@ -100,6 +106,9 @@ bool Collector::runOnce(int waitMs) {
         if (!due.PortNoList.contains(slot)) due.PortNoList << slot;
     }
     due.RepeatCnt = download::ScheduleRules::RepeatCnt(nodes, due.PortNoList);
+    m_onceSaved = 0;
+    m_onceDue = int(due.LogIndexList.size());
+    m_onceProblem = due.LogIndexList.isEmpty() ? nothingScheduled() : QString();
     if (due.LogIndexList.isEmpty() || m_ending) return false;
     state.Start_flg();
     tmrKVXCal.start();
@@ -110,7 +119,29 @@ bool Collector::runOnce(int waitMs) {
     // The KVX results of what was just saved, as the timer would make them a moment later.
     kvx.tick(state.nodes.DeviceInfo, m_options.keepKvxRawFile);
     journal.catchUp();
+    m_onceSaved = int(result.saved.size());
     return !result.stopped && result.saved.size() == due.LogIndexList.size();
+}
+
+QString Collector::onceSummary() const {
+    return QStringLiteral("saved %1 of %2 loggers").arg(m_onceSaved).arg(m_onceDue);
+}
+
+QString Collector::nothingScheduled() const {
+    QStringList outside;
+    for (const config::Setup& s : state.nodes.DeviceInfo) {
+        if (s.used() && s.ScheduleSet.SchDown)
+            outside << s.DeviceSet.DeviceName + QStringLiteral(" (port ") + s.ModemSet.CallCMD +
+                           QLatin1Char(')');
+    }
+    if (outside.isEmpty())
+        return QStringLiteral("no logger in Setting.dat is scheduled for download");
+    const int base = state.clients.Default_Port;
+    return QStringLiteral("no scheduled logger has a port in %1..%2 (base port %3): ")
+               .arg(base + 1)
+               .arg(base + 254)
+               .arg(base) +
+           outside.join(QStringLiteral(", "));
 }
 
 void Collector::requestEnd() {

@@ -39,6 +39,10 @@ public:
     // Visits every scheduled logger once now, due or not, after waiting up to `waitMs` for them to
     // dial in. True when every one was saved.
     bool runOnce(int waitMs);
+    // After runOnce: "saved <n> of <m> loggers", the line printed on exit.
+    QString onceSummary() const;
+    // After runOnce: why no logger could be visited at all (empty when some could).
+    QString onceProblem() const { return m_onceProblem; }
     // An end was asked (SIGTERM): the running logger turn ends at its next command (nothing is
     // written half), then `finished` is emitted; at once when no run goes on.
     void requestEnd();
@@ -64,10 +68,15 @@ signals:
 
 private:
     bool allScheduledConnected() const;
+    // Why the table names no logger the schedule can serve on this base port.
+    QString nothingScheduled() const;
 
     Options m_options;
     bool m_ending = false;
     bool m_inOnce = false;
+    int m_onceSaved = 0;
+    int m_onceDue = 0;
+    QString m_onceProblem;
 };
 
 } // namespace lgx::journal

@@ -1,5 +1,6 @@
 // lgx710-collect as an operator runs it: the real binaries (demo program folder, simulator,
 // collector) over loopback TCP in a temporary program folder.
+#include "common/CodePage.h"
 #include "support/ServerRig.h"
 
 #include <QDir>
@@ -58,7 +59,8 @@ struct Site {
         if (lines.last().isEmpty()) lines.removeLast();
         return lines;
     }
-    QStringList outcomes() const {
+    // "<logger>:<outcome>" of each journal row, with ":<reason>" when `withReason`.
+    QStringList outcomes(bool withReason = false) const {
         QStringList out;
         {
             QSqlDatabase db =
@@ -66,13 +68,18 @@ struct Site {
             db.setDatabaseName(dir.filePath(QStringLiteral("CollectJournal.db")));
             if (db.open()) {
                 QSqlQuery q(db);
-                q.exec(QStringLiteral("SELECT logger, outcome FROM visits ORDER BY id"));
+                q.exec(QStringLiteral("SELECT logger, outcome, reason FROM visits ORDER BY id"));
                 while (q.next())
-                    out << q.value(0).toString() + QLatin1Char(':') + q.value(1).toString();
+                    out << q.value(0).toString() + QLatin1Char(':') + q.value(1).toString() +
+                               (withReason ? QLatin1Char(':') + q.value(2).toString() : QString());
             }
         }
         QSqlDatabase::removeDatabase(QStringLiteral("t"));
         return out;
+    }
+    QString logFile() const {
+        QFile f(dir.filePath(QStringLiteral("LogFile.Log")));
+        return f.open(QIODevice::ReadOnly) ? lgx::common::CodePage::decode(f.readAll()) : QString();
     }
 };
 
@@ -135,7 +142,56 @@ private slots:
         QCOMPARE(site.dataLines(QStringLiteral("LGX-01")).size(), 10);
         QCOMPARE(site.dataLines(QStringLiteral("LGX-02")).size(), 10);
         QVERIFY(site.dataLines(QStringLiteral("LGX-03")).isEmpty());
-        QVERIFY(site.outcomes().contains(QStringLiteral("LGX-03:link lost")));
+        // Never dialled in: no answer, not a lost link, and not the first command that failed.
+        QVERIFY(
+            site.outcomes(true).contains(QStringLiteral("LGX-03:no answer:logger not connected")));
+        const QRegularExpression failure(
+            QStringLiteral("^수집 실패: LGX-03 \\[02\\] 포트 %1 응답 없음 \\(로거가 연결되어 있지 "
+                           "않음\\) - \\d\\d-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\r?$")
+                .arg(site.base + 3),
+            QRegularExpression::MultilineOption);
+        const QString log = site.logFile();
+        QCOMPARE(log.count(failure), 1);
+        QCOMPARE(log.count(QStringLiteral("수집 실패")), 1); // the saved two are no failures
+        QVERIFY(QString::fromUtf8(collect.readAllStandardOutput())
+                    .endsWith(QStringLiteral("lgx710-collect: saved 2 of 3 loggers\n")));
+    }
+
+    // Ports of the table outside the base's 254 make a run that visits nobody: it says why.
+    void onceOnABaseThatHoldsNoLoggerPortSaysWhichPortsAreOutside() {
+        Site site;
+        QProcess collect;
+        QStringList args = site.collectArgs(
+            {QStringLiteral("--once"), QStringLiteral("--wait"), QStringLiteral("0")});
+        args[args.indexOf(QStringLiteral("--base")) + 1] = QString::number(site.base + 1000);
+        collect.start(binary(QStringLiteral("lgx710-collect")), args);
+        QCOMPARE(runToEnd(collect), 1);
+        const QStringList errors = QString::fromUtf8(collect.readAllStandardError())
+                                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors.first().contains(QStringLiteral("base port %1").arg(site.base + 1000)));
+        for (int k = 1; k <= 3; ++k)
+            QVERIFY(errors.first().contains(
+                QStringLiteral("LGX-0%1 (port %2)").arg(k).arg(site.base + k)));
+    }
+
+    // Before the first visit there is no journal: every scheduled logger is never heard.
+    void statusBeforeAnyVisitListsEveryScheduledLoggerAsNeverHeardAndStale() {
+        Site site;
+        QProcess status;
+        status.start(binary(QStringLiteral("lgx710-collect")),
+                     site.collectArgs({QStringLiteral("--status")}));
+        QCOMPARE(runToEnd(status), 0);
+        const QStringList lines = QString::fromUtf8(status.readAllStandardOutput())
+                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 4); // the heading and the three loggers
+        for (int k = 1; k <= 3; ++k) {
+            const QString line = lines[k];
+            QVERIFY(line.startsWith(QStringLiteral("LGX-0%1").arg(k)));
+            QVERIFY(line.contains(QStringLiteral("never")) &&
+                    line.endsWith(QStringLiteral("STALE")));
+        }
+        QVERIFY(!QFile::exists(site.dir.filePath(QStringLiteral("CollectJournal.db"))));
     }
 
     void aSecondCollectorOnTheFolderRefusesAndNamesTheFirst() {

@@ -131,6 +131,10 @@ private slots:
         QTest::newRow("no FSIZE reply") << "fsize" << int(Visit::Outcome::NoAnswer) << "FSIZE";
         QTest::newRow("link lost before save")
             << "drop" << int(Visit::Outcome::LinkLost) << "disconnected";
+        QTest::newRow("never dialled in")
+            << "absent" << int(Visit::Outcome::NoAnswer) << "logger not connected";
+        QTest::newRow("link lost after the clock")
+            << "gone" << int(Visit::Outcome::LinkLost) << "terminal mode off";
         QTest::newRow("save folder unusable") << "save" << int(Visit::Outcome::SaveFailed) << "";
         QTest::newRow("nothing on the logger")
             << "empty" << int(Visit::Outcome::Skipped) << "nothing new";
@@ -158,6 +162,11 @@ private slots:
             rig.files.shapeRead = [&rig](int node, const QString&, test::FakeLoggerFiles::Read r) {
                 if (node == 1) rig.files.cards[1].connected = false;
                 return r;
+            };
+        if (fault == QLatin1String("absent")) rig.files.cards[1].connected = false;
+        if (fault == QLatin1String("gone"))
+            rig.files.afterCommand = [&rig](const QString& entry) {
+                if (entry == QLatin1String("clock 1")) rig.files.cards[1].connected = false;
             };
         if (fault == QLatin1String("save")) // the save folder's place is taken by a file
             QVERIFY(rig.home.write(QStringLiteral("data"), "not a folder"));
@@ -275,7 +284,7 @@ private slots:
         QCOMPARE(lines[0].lastHeard, at);
         QCOMPARE(lines[0].lastOutcome, QStringLiteral("saved"));
         QVERIFY(!lines[0].stale);
-        QCOMPARE(lines[1].lastOutcome, QStringLiteral("link lost"));
+        QCOMPARE(lines[1].lastOutcome, QStringLiteral("no answer")); // it never dialled in
         QVERIFY(lines[1].stale);
         const QString text = CollectionJournal::statusTable(lines);
         QVERIFY(text.contains(QStringLiteral("LGX-02")));

@@ -1,5 +1,7 @@
 #include "journal/ui/JournalWindow.h"
 
+#include "journal/VisitTexts.h"
+
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -17,6 +19,10 @@ constexpr Visit::Outcome kOutcomes[] = {Visit::Outcome::Saved, Visit::Outcome::N
                                         Visit::Outcome::LinkLost, Visit::Outcome::SaveFailed,
                                         Visit::Outcome::Skipped};
 
+constexpr int kReasonColumn = 6;
+// Visits of a fleet come in bursts: one read of the journal after the burst, not one per row.
+constexpr int kRefreshDelayMs = 300;
+
 QLabel* buddyLabel(const QString& text, QWidget* buddy) {
     auto* label = new QLabel(text);
     label->setBuddy(buddy);
@@ -33,7 +39,7 @@ JournalWindow::JournalWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_j
     cbbJournalOutcome->setObjectName(QStringLiteral("cbbJournalOutcome"));
     cbbJournalOutcome->addItem(QStringLiteral("전체"));
     for (Visit::Outcome o : kOutcomes)
-        cbbJournalOutcome->addItem(Visit::outcomeText(o));
+        cbbJournalOutcome->addItem(VisitTexts::outcome(o));
     btnJournalRefresh = new QPushButton(QStringLiteral("새로고침"), this);
     btnJournalRefresh->setObjectName(QStringLiteral("btnJournalRefresh"));
     stgJournal = new QTableWidget(0, 11, this);
@@ -44,7 +50,11 @@ JournalWindow::JournalWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_j
          QStringLiteral("사유"), QStringLiteral("읽은 바이트"), QStringLiteral("읽은 줄"),
          QStringLiteral("저장 줄"), QStringLiteral("로거 파일")});
     stgJournal->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    stgJournal->horizontalHeader()->setStretchLastSection(true);
+    // The reason is the longest text of a row; the logger-file column holds one word.
+    QHeaderView* header = stgJournal->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(kReasonColumn, QHeaderView::Stretch);
     lblJournalState = new QLabel(this);
     lblJournalState->setObjectName(QStringLiteral("lblJournalState"));
 
@@ -63,6 +73,13 @@ JournalWindow::JournalWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_j
     connect(btnJournalRefresh, &QPushButton::clicked, this, &JournalWindow::refresh);
     connect(cbbJournalLogger, &QComboBox::currentIndexChanged, this, &JournalWindow::fillTable);
     connect(cbbJournalOutcome, &QComboBox::currentIndexChanged, this, &JournalWindow::fillTable);
+    m_refreshSoon.setSingleShot(true);
+    m_refreshSoon.setInterval(kRefreshDelayMs);
+    connect(&m_refreshSoon, &QTimer::timeout, this, &JournalWindow::refresh);
+    // A hidden window reads the journal when it is opened again (its button refreshes it).
+    connect(&JournalWrites::instance(), &JournalWrites::written, this, [this] {
+        if (isVisible()) m_refreshSoon.start();
+    });
 }
 
 QPushButton* JournalWindow::addOpenButton(QWidget* neighbour) {
@@ -112,8 +129,8 @@ void JournalWindow::fillTable() {
                                 QString::number(v.port),
                                 v.start.toString(t),
                                 v.end.toString(t),
-                                Visit::outcomeText(v.outcome),
-                                v.reason,
+                                VisitTexts::outcome(v.outcome),
+                                VisitTexts::reason(v.reason),
                                 QString::number(v.bytesRead),
                                 QString::number(v.linesRead),
                                 QString::number(v.linesSaved),

@@ -1,6 +1,7 @@
 #pragma once
 #include "journal/CollectionJournal.h"
 
+#include <QTimer>
 #include <QWidget>
 
 class QComboBox;
@@ -12,7 +13,8 @@ namespace lgx::journal::ui {
 
 // "수집 기록": the last visits of the collection journal, filtered by logger and outcome. It reads
 // the journal file of the program folder each time it is shown or refreshed, so it also shows what
-// a collector running without the window wrote.
+// a collector running without the window wrote. While shown, it reads the journal again a moment
+// after this program recorded a visit.
 class JournalWindow : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +38,7 @@ private:
     void fillTable();
 
     CollectionJournal m_journal;
+    QTimer m_refreshSoon;
 };
 
 } // namespace lgx::journal::ui
