@@ -34,4 +34,18 @@ private:
     QTcpSocket* m_socket = nullptr;
 };
 
+// Two bare sockets joined over loopback: what `sender` writes, `receiver` reads.
+struct LoopbackPair {
+    QTcpServer server;
+    QTcpSocket sender;
+    QTcpSocket* receiver = nullptr;
+
+    LoopbackPair() {
+        server.listen(QHostAddress::LocalHost);
+        sender.connectToHost(QHostAddress::LocalHost, server.serverPort());
+        if (!server.waitForNewConnection(3000)) qFatal("no connection");
+        receiver = server.nextPendingConnection();
+    }
+};
+
 } // namespace lgx::bench

@@ -51,12 +51,9 @@ QByteArray bytesOf(const QStringList& lines) {
 
 // The same bytes over a bare loopback connection, read line by line on the same thread.
 double bareSeconds(const QByteArray& bytes) {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    QTcpSocket sender;
-    sender.connectToHost(QHostAddress::LocalHost, server.serverPort());
-    if (!server.waitForNewConnection(3000)) qFatal("no connection");
-    QTcpSocket* receiver = server.nextPendingConnection();
+    bench::LoopbackPair pair;
+    QTcpSocket& sender = pair.sender;
+    QTcpSocket* receiver = pair.receiver;
     qint64 counted = 0;
     QObject::connect(receiver, &QTcpSocket::readyRead, [&] {
         while (receiver->canReadLine())

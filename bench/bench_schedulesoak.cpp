@@ -101,20 +101,9 @@ private:
 
 void Soak::addLogger(const Plan& p) {
     const QString id = idOf(p.node);
-    sim::CardLayout card;
-    card.dataLines = kDataLines;
-    card.recentLines = kRecentLines;
-    card.channels = 3;
-    card.intervalSeconds = 60;
-    card.lastTime = card.newest(files.now);
-    files.add(p.node, id, card);
-    config::Setup s;
-    s.DeviceSet.DeviceName = QStringLiteral("LGX-") + id;
-    s.DeviceSet.LogID = id;
-    s.ScheduleSet = {true, p.twoParts, false, false, false, p.interval, p.delay, false};
-    s.SaveFileSet.SavePath = m_dir.filePath(id);
-    s.SaveFileSet.FileName1 = QStringLiteral("DATA");
-    s.SaveFileSet.FileName2 = QStringLiteral("BACKUP");
+    files.add(p.node, id, test::SessionLoggers::minuteCard(kDataLines, kRecentLines, 3, files.now));
+    const config::Setup s = test::SessionLoggers::scheduledSetup(id, p.twoParts, p.interval,
+                                                                 p.delay, m_dir.filePath(id));
     host.tree.push_back(ScheduleNode::of(p.node, s, p.slot, true));
 }
 

@@ -5,6 +5,7 @@
 // pair, and the simulated logger sending the same file to a bare socket that only splits lines.
 // The simulated logger runs in a thread of its own, so the program's thread does only its work.
 // Usage: bench_schedulethroughput [runs, default 3]
+#include "BareSimLink.h"
 #include "download/LinkLoggerFiles.h"
 #include "download/LoggerFileNames.h"
 #include "download/ScheduleRun.h"
@@ -60,12 +61,9 @@ double receiveLines(QTcpSocket* receiver, qint64 total, const QElapsedTimer& sta
 
 // The same bytes written at once by one socket and split into lines by the other.
 double bareSeconds(const QByteArray& bytes) {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    QTcpSocket sender;
-    sender.connectToHost(QHostAddress::LocalHost, server.serverPort());
-    if (!server.waitForNewConnection(3000)) qFatal("no connection");
-    QTcpSocket* receiver = server.nextPendingConnection();
+    bench::LoopbackPair pair;
+    QTcpSocket& sender = pair.sender;
+    QTcpSocket* receiver = pair.receiver;
     QElapsedTimer clock;
     clock.start();
     sender.write(bytes);

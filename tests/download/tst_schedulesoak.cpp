@@ -126,20 +126,9 @@ private slots:
         QMap<int, QStringList> pending; // lines on each logger before the schedule starts
         for (const auto& p : plan) {
             const QString id = QStringLiteral("0%1").arg(p.node);
-            sim::CardLayout card;
-            card.dataLines = 20;
-            card.recentLines = 6;
-            card.channels = 2;
-            card.intervalSeconds = 60;
-            card.lastTime = card.newest(files.now);
-            files.add(p.node, id, card);
-            config::Setup s;
-            s.DeviceSet.DeviceName = QStringLiteral("LGX-") + id;
-            s.DeviceSet.LogID = id;
-            s.ScheduleSet = {true, p.twoParts, false, false, false, p.interval, p.delay, false};
-            s.SaveFileSet.SavePath = dir.filePath(id);
-            s.SaveFileSet.FileName1 = QStringLiteral("DATA");
-            s.SaveFileSet.FileName2 = QStringLiteral("BACKUP");
+            files.add(p.node, id, SessionLoggers::minuteCard(20, 6, 2, files.now));
+            const config::Setup s = SessionLoggers::scheduledSetup(id, p.twoParts, p.interval,
+                                                                   p.delay, dir.filePath(id));
             host.tree.push_back(ScheduleNode::of(p.node, s, p.slot, true));
         }
         download::Schedule schedule(host, files);

@@ -6,6 +6,29 @@
 
 namespace lgx::test {
 
+sim::CardLayout SessionLoggers::minuteCard(int dataLines, int recentLines, int channels,
+                                           const QDateTime& now) {
+    sim::CardLayout card;
+    card.dataLines = dataLines;
+    card.recentLines = recentLines;
+    card.channels = channels;
+    card.intervalSeconds = 60;
+    card.lastTime = card.newest(now);
+    return card;
+}
+
+config::Setup SessionLoggers::scheduledSetup(const QString& id, bool twoParts, int interval,
+                                             int delay, const QString& saveFolder) {
+    config::Setup s;
+    s.DeviceSet.DeviceName = QStringLiteral("LGX-") + id;
+    s.DeviceSet.LogID = id;
+    s.ScheduleSet = {true, twoParts, false, false, false, interval, delay, false};
+    s.SaveFileSet.SavePath = saveFolder;
+    s.SaveFileSet.FileName1 = QStringLiteral("DATA");
+    s.SaveFileSet.FileName2 = QStringLiteral("BACKUP");
+    return s;
+}
+
 sim::LoggerSession& SessionLoggers::add(int node, const QString& id, const sim::CardLayout& card,
                                         bool measuring) {
     auto session = std::make_unique<sim::LoggerSession>(id);

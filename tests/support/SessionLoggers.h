@@ -1,4 +1,5 @@
 #pragma once
+#include "config/Setup.h"
 #include "download/LoggerFiles.h"
 #include "download/Schedule.h"
 #include "sim/CardLayout.h"
@@ -38,6 +39,12 @@ public:
     // from the card's newest line when `measuring`. Its link is up.
     sim::LoggerSession& add(int node, const QString& id, const sim::CardLayout& card,
                             bool measuring = true);
+    // A card that gained one line a minute up to `now`.
+    static sim::CardLayout minuteCard(int dataLines, int recentLines, int channels,
+                                      const QDateTime& now);
+    // A schedule-enabled logger "LGX-" + id saving "DATA" and "BACKUP" into `saveFolder`.
+    static config::Setup scheduledSetup(const QString& id, bool twoParts, int interval, int delay,
+                                        const QString& saveFolder);
     // Lets every logger measure up to `now`, from the root folder (for counting at the end).
     void catchUp();
     // The last fault that struck `node` and the command it hit ("silent logger at DEL"), "" when
